@@ -2,11 +2,11 @@
 -- slots, data places, the shared-server listing, sign-in records and the event log.
 --
 -- The caller creates the database (dialect 3, default character set SJIS_0208) and runs this
--- script into it. The file is UTF-8; a runner that connects with another character set must
--- convert the text first. Statements end with ";" and procedure bodies use SET TERM.
+-- script into it. The file is UTF-8: a runner that connects with another character set must
+-- convert the text first. Statements end with a semicolon and procedure bodies use SET TERM.
 --
--- Conventions: amounts NUMERIC(16,4); dates TIMESTAMP (the zero date 1899-12-30 means "none");
--- codes that only ever hold ASCII are CHARACTER SET ASCII; switches and counters INTEGER with a
+-- Conventions: amounts NUMERIC(16,4), dates TIMESTAMP (the zero date 1899-12-30 means "none"),
+-- codes that only ever hold ASCII are CHARACTER SET ASCII, switches and counters INTEGER with a
 -- default so that rows inserted with a short column list read back without NULLs.
 
 
@@ -14,7 +14,7 @@
 -- Operators
 -- ---------------------------------------------------------------------------------------------
 
--- One row per operator of an operator group. OPCODE is the operator's number within the group;
+-- One row per operator of an operator group. OPCODE is the number of the operator within the group,
 -- the sign-in code used elsewhere is GROUPID * 10000 + OPCODE.
 CREATE TABLE OPERATOR (
     GROUPID       INTEGER NOT NULL,
@@ -33,7 +33,7 @@ CREATE TABLE OPERATOR (
 );
 
 -- Who is signed in where. OPCODE is the full sign-in code (group * 10000 + number), the value
--- the program deletes by when it closes; OPERATORCODE is the number within the group.
+-- the program deletes by when it closes, OPERATORCODE is the number within the group.
 CREATE TABLE LOGONUSERLIST (
     GROUPID       INTEGER NOT NULL,
     OPCODE        INTEGER NOT NULL,
@@ -132,7 +132,7 @@ CREATE TABLE SYSREG (
     CONSTRAINT PK_SYSREG PRIMARY KEY (OPCODE, SCODE)
 );
 
--- Installation-wide records: REC 10 the office's particulars, REC 20 operator management.
+-- Installation-wide records: REC 10 the particulars of the office, REC 20 operator management.
 CREATE TABLE SYSTEMINI (
     REC       INTEGER NOT NULL,
     RESERVE1  INTEGER DEFAULT 0 NOT NULL,
@@ -164,7 +164,7 @@ CREATE TABLE KENSAKUJYOKEN (
 
 
 -- ---------------------------------------------------------------------------------------------
--- Japanese eras (read newest first by YEAROFFSET; an empty table means the built-in one)
+-- Japanese eras (read newest first by YEAROFFSET, an empty table means the built-in one)
 -- ---------------------------------------------------------------------------------------------
 
 CREATE TABLE GENGO (
@@ -378,7 +378,7 @@ SET TERM ^ ;
 
 -- Creates the empty slots of a data place up to MAXCNT and returns each new REC with its
 -- folder. Place 0 lives in DATALIST, every other place in DATALIST_EX. The folder is PATHTEXT,
--- a backslash and REC as four digits ("%.4d" of the last four digits of REC + 10000); the
+-- a backslash and REC as four digits ("%.4d" of the last four digits of REC + 10000), the
 -- backslash is kept as the suite writes it, callers convert it for the local file system.
 CREATE PROCEDURE SP_DATALIST_INSERT (
     DATAPLACEREC INTEGER,
