@@ -1,0 +1,79 @@
+// INI files with Windows profile semantics, stored in CP932.
+//
+// Section and key names compare case-insensitively (ASCII letters only) and without their
+// surrounding blanks; a value reads without surrounding blanks and, when it is wrapped in a pair of
+// matching single or double quotes, without them. A missing file, section or key reads as empty
+// (or as the given default). Lines that are neither a section header, a "key=value" line nor a
+// ";" comment are kept but otherwise ignored; lines before the first section belong to none.
+// When a section or key occurs twice, the first occurrence is the one read and written.
+//
+// Writes are immediate: every call that changes the file reads it afresh, changes the lines it
+// concerns, and rewrites the whole file through a temporary file in the same folder (flushed to
+// disk, then renamed over the target), so a crash leaves either the old or the new file. Other
+// lines, comments and their order are kept; every line is written with CRLF. Every read also goes
+// to the file, so two objects on the same path never see stale data.
+//
+// A file that starts with a UTF-8 byte-order mark is taken as UTF-8 and written back the same way;
+// any other file is CP932. Strings passed in and returned are UTF-8.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karuneo {
+
+// Reading or writing an INI file failed; the message names the path.
+class IniFileError : public std::runtime_error {
+public:
+    IniFileError(const std::filesystem::path& path, const std::string& what);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct IniEntry {
+    std::string key;
+    std::string value;
+    bool operator==(const IniEntry&) const = default;
+};
+
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The value of the key; `fallback` when the file, section or key is missing (an empty value
+    // that is present reads as empty, not as the fallback).
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view fallback = {}) const;
+    // The value as a decimal integer (optional sign); `fallback` when missing, not a number or out
+    // of range.
+    int readInteger(std::string_view section, std::string_view key, int fallback) const;
+    // The key/value lines of the section in file order (values as readString gives them).
+    std::vector<IniEntry> readSection(std::string_view section) const;
+    // Every line of the section other than blank lines and comments, without surrounding blanks.
+    std::vector<std::string> readSectionLines(std::string_view section) const;
+    // Names of the sections in file order, each once (in its first spelling).
+    std::vector<std::string> readSectionNames() const;
+    bool sectionExists(std::string_view section) const;
+    bool valueExists(std::string_view section, std::string_view key) const;
+
+    // Sets the key, creating the file, the section and the key as needed; an existing key keeps
+    // its place and spelling. The value is written as given.
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
+    // Removes every section of that name with all its lines. No file is created.
+    void eraseSection(std::string_view section);
+    // Removes the key from the section. No file is created.
+    void deleteKey(std::string_view section, std::string_view key);
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace karuneo
