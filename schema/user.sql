@@ -355,16 +355,18 @@ CREATE TABLE KAMOKU_PZ (
     CONSTRAINT CK_KAMOKU_PZ_MNUM CHECK (MNUM BETWEEN -15 AND 15)
 );
 
--- Consumption tax carried by the postings of an account, per period and tax class:
--- KKUBUN 1 output tax (sales side), 2 input tax (purchase side). In a tax-exclusive report
--- these amounts move to the output-tax and input-tax accounts, on the side they were posted.
+-- Consumption-tax totals of the books per period and tax class: KKUBUN 1 output tax (sales
+-- side), 2 input tax (purchase side). _NUK is the taxable base, _TAX the tax, each on the side
+-- it was posted. In a tax-exclusive report the tax moves to the output-tax or input-tax
+-- account.
 CREATE TABLE KAMOKU_TAX (
-    KCODE    VARCHAR(6) CHARACTER SET ASCII NOT NULL,
     MNUM     INTEGER NOT NULL,
     KKUBUN   INTEGER NOT NULL,
+    KAR_NUK  NUMERIC(16,4) DEFAULT 0 NOT NULL,
     KAR_TAX  NUMERIC(16,4) DEFAULT 0 NOT NULL,
+    KAS_NUK  NUMERIC(16,4) DEFAULT 0 NOT NULL,
     KAS_TAX  NUMERIC(16,4) DEFAULT 0 NOT NULL,
-    CONSTRAINT PK_KAMOKU_TAX PRIMARY KEY (KCODE, MNUM, KKUBUN),
+    CONSTRAINT PK_KAMOKU_TAX PRIMARY KEY (MNUM, KKUBUN),
     CONSTRAINT CK_KAMOKU_TAX_MNUM CHECK (MNUM BETWEEN 1 AND 16)
 );
 
