@@ -1,0 +1,71 @@
+// A connection to one Firebird database (RAII, move-only).
+//
+// Names: "folder/file.fdb" opens the file with the embedded engine of this process;
+// "host:folder/file.fdb" talks TCP to the Firebird server on that host.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace karuneo::db {
+
+struct ConnectParams {
+    std::string user;
+    std::string password;
+    std::string lcCtype = "SJIS_0208";
+    // Only for Database::create: page size in bytes, 0 for the engine's default.
+    int pageSize = 0;
+    // Only for Database::create: the default character set of the new database.
+    std::string defaultCharset = "SJIS_0208";
+    // Embedded access to a file that a running server holds is silently routed through that
+    // server (and then the password is checked). With this set, a local name uses the embedded
+    // engine only, and such a file fails with the engine's lock error instead. Off by default, so
+    // that a local name works whether or not a server holds the file.
+    bool embeddedOnly = false;
+};
+
+class Transaction;
+class Statement;
+
+class Database {
+public:
+    Database();
+    ~Database();  // detaches, ignoring errors
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Creates a new database file (SQL dialect 3) and stays attached to it.
+    static Database create(const std::string& name, const ConnectParams& params);
+    // Attaches an existing database.
+    static Database attach(const std::string& name, const ConnectParams& params);
+
+    // Attaches this object (closing a previous connection first). Transactions and statements
+    // bound to this object stay bound to it across reconnections.
+    void connect(const std::string& name, const ConnectParams& params);
+    // Rolls back the transactions bound to this object that are still active, releases their
+    // prepared statements and detaches. Does nothing when not connected.
+    void detach();
+    // Deletes the database file; the object is disconnected afterwards.
+    void drop();
+    // Detaches and ignores every error (for clean-up paths and lost connections).
+    void forceClose() noexcept;
+
+    bool connected() const;
+    // The name given to create/attach/connect; empty when never connected.
+    const std::string& name() const;
+
+    // Internal state shared with the transactions and statements bound to this database.
+    struct Impl;
+    const std::shared_ptr<Impl>& impl() const { return impl_; }
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+// Releases the client library's threads and the embedded engine; call once at process exit,
+// after every Database is closed.
+void ShutdownClientLibrary() noexcept;
+
+}  // namespace karuneo::db

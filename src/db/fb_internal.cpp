@@ -1,0 +1,76 @@
+#include "db/fb_internal.h"
+
+#include "core/cp932.h"
+
+namespace karuneo::db::fb {
+
+using namespace Firebird;
+
+IMaster* Master() {
+    static IMaster* master = fb_get_master_interface();
+    return master;
+}
+
+IUtil* Util() {
+    static IUtil* util = Master()->getUtilInterface();
+    return util;
+}
+
+IProvider* Provider() {
+    // One dispatcher for the whole process; it lives until ShutdownClientLibrary.
+    static IProvider* provider = Master()->getDispatcher();
+    return provider;
+}
+
+DatabaseError ErrorFrom(const IStatus* status) {
+    const intptr_t* errors = status->getErrors();
+    long gds = 0;
+    if (errors[0] == isc_arg_gds && errors[1] != 0) gds = static_cast<long>(errors[1]);
+    int sqlCode = static_cast<int>(isc_sqlcode(errors));
+    char state[FB_SQLSTATE_SIZE] = {};
+    fb_sqlstate(state, errors);
+    char text[2048] = {};
+    Util()->formatStatus(text, sizeof(text) - 1, const_cast<IStatus*>(status));
+    // The text is in the connection character set (CP932 here) or ASCII.
+    std::string message = Cp932ToUtf8(text, false);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    return DatabaseError(message, gds, sqlCode, state);
+}
+
+Xpb::Xpb(unsigned kind) {
+    Status status;
+    try {
+        builder_ = Util()->getXpbBuilder(status.get(), kind, nullptr, 0);
+    } catch (const FbException& e) {
+        throw ErrorFrom(e.getStatus());
+    }
+}
+
+Xpb::~Xpb() { builder_->dispose(); }
+
+Xpb& Xpb::tag(unsigned char t) {
+    Call([&](ThrowStatusWrapper* st) { builder_->insertTag(st, t); });
+    return *this;
+}
+
+Xpb& Xpb::str(unsigned char t, const std::string& value) {
+    Call([&](ThrowStatusWrapper* st) { builder_->insertString(st, t, value.c_str()); });
+    return *this;
+}
+
+Xpb& Xpb::integer(unsigned char t, int value) {
+    Call([&](ThrowStatusWrapper* st) { builder_->insertInt(st, t, value); });
+    return *this;
+}
+
+unsigned Xpb::length() {
+    return Call([&](ThrowStatusWrapper* st) { return builder_->getBufferLength(st); });
+}
+
+const unsigned char* Xpb::buffer() {
+    return Call([&](ThrowStatusWrapper* st) { return builder_->getBuffer(st); });
+}
+
+void Misuse(const std::string& message) { throw DatabaseError(message); }
+
+}  // namespace karuneo::db::fb

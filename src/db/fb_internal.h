@@ -1,0 +1,160 @@
+// Internal to the database layer: the Firebird interfaces and the state behind the public
+// handles. Only files of this folder include it.
+#pragma once
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "db/database.h"
+#include "db/database_error.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace karuneo::db::fb {
+
+Firebird::IMaster* Master();
+Firebird::IUtil* Util();
+Firebird::IProvider* Provider();
+
+// The DatabaseError of a failed call: codes, SQLSTATE and the formatted text as UTF-8.
+DatabaseError ErrorFrom(const Firebird::IStatus* status);
+
+// A status object for one call, disposed on scope exit.
+class Status {
+public:
+    Status() : wrapper_(Master()->getStatus()) {}
+    ~Status() { wrapper_.dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+    Firebird::ThrowStatusWrapper* get() { return &wrapper_; }
+
+private:
+    Firebird::ThrowStatusWrapper wrapper_;
+};
+
+// Runs `f(status)` and turns a Firebird exception into a DatabaseError.
+template <class F>
+auto Call(F&& f) {
+    Status status;
+    try {
+        return f(status.get());
+    } catch (const Firebird::FbException& e) {
+        throw ErrorFrom(e.getStatus());
+    }
+}
+
+// As Call, but swallows every failure; true when it succeeded.
+template <class F>
+bool CallQuietly(F&& f) noexcept {
+    try {
+        Status status;
+        f(status.get());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A builder for DPB, TPB and SPB blocks.
+class Xpb {
+public:
+    Xpb(unsigned kind);
+    ~Xpb();
+    Xpb(const Xpb&) = delete;
+    Xpb& operator=(const Xpb&) = delete;
+    Xpb& tag(unsigned char t);
+    Xpb& str(unsigned char t, const std::string& value);
+    Xpb& integer(unsigned char t, int value);
+    unsigned length();
+    const unsigned char* buffer();
+
+private:
+    Firebird::IXpbBuilder* builder_;
+};
+
+[[noreturn]] void Misuse(const std::string& message);
+
+// Days between the engine's day 0 (1858-11-17) and the program's (1899-12-30).
+inline constexpr int kDateOffset = 15018;
+inline constexpr std::int64_t kTimeUnitsPerDay = 864000000;  // 1/10000 seconds
+
+}  // namespace karuneo::db::fb
+
+namespace karuneo::db {
+
+struct Database::Impl {
+    Firebird::IAttachment* attachment = nullptr;
+    std::string name;
+    std::vector<Transaction::Impl*> transactions;
+    std::vector<Statement::Impl*> statements;
+
+    // Closes cursors, releases prepared statements and rolls back active transactions.
+    void releaseDependents() noexcept;
+    void closeQuietly() noexcept;
+    Firebird::IAttachment* requireAttachment() const;
+};
+
+struct Transaction::Impl {
+    std::shared_ptr<Database::Impl> db;
+    TransactionKind kind = TransactionKind::ReadCommitted;
+    Firebird::ITransaction* handle = nullptr;
+
+    ~Impl();
+    void closeCursors() noexcept;
+    void rollbackQuietly() noexcept;
+};
+
+// Logical value of a parameter; mapped to the message type at execution.
+struct ParamValue {
+    enum class Kind { Null, Text, Integer, Double, Amount, Date, Bool } kind = Kind::Null;
+    std::string text;  // CP932
+    std::int64_t integer = 0;
+    double real = 0;
+    bool boolean = false;
+};
+
+struct Statement::Impl {
+    std::shared_ptr<Database::Impl> db;
+    std::shared_ptr<Transaction::Impl> tr;
+    std::string sql;
+    TranslatedSql translated;
+    std::vector<std::string> uniqueNames;
+    std::vector<ParamValue> values;  // one per unique name
+    std::vector<unsigned> positionToValue;
+
+    Firebird::IStatement* handle = nullptr;
+    unsigned type = 0;
+    Firebird::IMessageMetadata* inDeclared = nullptr;
+    Firebird::IMessageMetadata* inMeta = nullptr;  // the message actually sent
+    std::vector<std::uint64_t> inSignature;
+    std::vector<unsigned char> inBuffer;
+
+    Firebird::IMessageMetadata* outMeta = nullptr;
+    std::vector<unsigned char> outBuffer;
+    std::vector<std::string> outNames;  // upper-cased aliases
+
+    Firebird::IResultSet* cursor = nullptr;
+    bool pendingProcedureRow = false;  // EXECUTE PROCEDURE opened: fetch returns its row once
+    bool rowValid = false;
+    std::uint64_t affected = 0;
+
+    ~Impl();
+    void registerWith();
+    void unregister() noexcept;
+    void closeCursor() noexcept;
+    void unprepare() noexcept;  // releases the handle and metadata
+    void ensurePrepared();
+    Firebird::ITransaction* requireTransaction() const;
+    void buildInput();
+    unsigned valueIndex(std::string_view name) const;
+};
+
+}  // namespace karuneo::db
