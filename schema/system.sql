@@ -378,8 +378,8 @@ SET TERM ^ ;
 
 -- Creates the empty slots of a data place up to MAXCNT and returns each new REC with its
 -- folder. Place 0 lives in DATALIST, every other place in DATALIST_EX. The folder is PATHTEXT,
--- a backslash and REC as four digits ("%.4d" of the last four digits of REC + 10000), the
--- backslash is kept as the suite writes it, callers convert it for the local file system.
+-- the path separator of this platform and REC as four digits (the last four digits of
+-- REC + 10000).
 CREATE PROCEDURE SP_DATALIST_INSERT (
     DATAPLACEREC INTEGER,
     PATHTEXT     VARCHAR(254),
@@ -400,7 +400,7 @@ BEGIN
     BEGIN
         LASTREC = LASTREC + 1;
         REC = LASTREC;
-        PATH = COALESCE(PATHTEXT, '') || '\' || RIGHT(CAST(REC + 10000 AS VARCHAR(11)), 4);
+        PATH = COALESCE(PATHTEXT, '') || '/' || RIGHT(CAST(REC + 10000 AS VARCHAR(11)), 4);
         IF (COALESCE(DATAPLACEREC, 0) = 0) THEN
             INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, DATATYPE,
                                   CODETYPE, NENDO, KISHU, KIMATU)

@@ -1,0 +1,127 @@
+#include "admin/system_database.h"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "admin/schema_text.h"
+#include "core/date.h"
+#include "db/database_error.h"
+#include "db/script.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace karuneo::admin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Era {
+    const char* name;
+    const char* sign;
+    int year, month, day;
+};
+
+// Newest first, as the programs read them.
+constexpr Era kEras[] = {
+    {"令和", "R", 2019, 5, 1},
+    {"平成", "H", 1989, 1, 8},
+    {"昭和", "S", 1926, 12, 25},
+    {"大正", "T", 1912, 7, 30},
+    {"明治", "M", 1868, 9, 8},
+};
+
+void insertEras(db::Database& database, db::Transaction& tr) {
+    db::Statement st(database, tr,
+                     "INSERT INTO GENGO (GNAME, GSIGN, STARTDATE, YEAROFFSET) "
+                     "VALUES (:GNAME, :GSIGN, :STARTDATE, :YEAROFFSET)");
+    for (const Era& era : kEras) {
+        st.setString("GNAME", era.name);
+        st.setString("GSIGN", era.sign);
+        st.setDate("STARTDATE", EncodeDateOrZero(era.year, era.month, era.day));
+        st.setInt("YEAROFFSET", era.year);
+        st.execute();
+    }
+}
+
+void insertOperator(db::Database& database, db::Transaction& tr, const SystemDatabaseOptions& options) {
+    // The sign-in code used by the settings tables is the group number plus the operator number.
+    const int signInCode = kOperatorGroup + options.operatorCode;
+    db::Statement op(database, tr,
+                     "INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL) "
+                     "VALUES (:GROUPID, :OPCODE, :OPNAME, 9)");
+    op.setInt("GROUPID", kOperatorGroup);
+    op.setInt("OPCODE", options.operatorCode);
+    op.setString("OPNAME", options.operatorName);
+    op.execute();
+
+    db::Statement def(database, tr, "INSERT INTO SYSDEF (OPCODE, DATADIR) VALUES (:OPCODE, :DATADIR)");
+    def.setInt("OPCODE", signInCode);
+    def.setString("DATADIR", "");
+    def.execute();
+
+    // Installation-wide records: the office particulars and operator management (off).
+    db::Statement ini(database, tr, "INSERT INTO SYSTEMINI (REC, RESERVE1, SSTR) VALUES (:REC, :RESERVE1, :SSTR)");
+    ini.setInt("REC", 10);
+    ini.setInt("RESERVE1", 0);
+    ini.setString("SSTR", "NAME=\r\n");
+    ini.execute();
+    ini.setInt("REC", 20);
+    ini.setInt("RESERVE1", 0);
+    ini.setString("SSTR", "");
+    ini.execute();
+}
+
+int createSlots(db::Database& database, db::Transaction& tr, const SystemDatabaseOptions& options) {
+    db::Statement st(database, tr, "SELECT REC, PATH FROM SP_DATALIST_INSERT(:REC, :PATH, :MAXCNT)");
+    st.setInt("REC", 0);
+    st.setString("PATH", options.slotRoot.string());
+    st.setInt("MAXCNT", options.dataListCount);
+    st.open();
+    int count = 0;
+    while (st.fetch()) ++count;
+    st.close();
+    return count;
+}
+
+}  // namespace
+
+SystemDatabaseResult CreateSystemDatabase(const SystemDatabaseOptions& options) {
+    if (options.folder.empty()) throw std::runtime_error("no folder given for the system database");
+    std::error_code ec;
+    fs::create_directories(options.folder, ec);
+    if (ec) throw std::runtime_error("cannot create folder " + options.folder.string() + ": " + ec.message());
+    const fs::path file = options.folder / options.fileName;
+    if (fs::exists(file, ec)) throw std::runtime_error(file.string() + " already exists");
+
+    db::ConnectParams params = options.login;
+    params.pageSize = 16384;
+    params.defaultCharset = "SJIS_0208";
+    SystemDatabaseResult result;
+    result.file = file;
+    try {
+        db::Database database = db::Database::create(file.string(), params);
+        try {
+            db::ExecuteScript(database, schema::SystemSchemaSql());
+            db::Transaction tr(database, db::TransactionKind::ReadCommitted);
+            tr.start();
+            insertEras(database, tr);
+            insertOperator(database, tr, options);
+            result.slotCount = createSlots(database, tr, options);
+            tr.commit();
+        } catch (...) {
+            database.forceClose();
+            throw;
+        }
+        database.detach();
+    } catch (const db::DatabaseError& e) {
+        fs::remove(file, ec);
+        throw db::DatabaseError(file.string() + ": " + e.what(), e.gdsCode(), e.sqlCode(), e.sqlState());
+    } catch (const std::exception& e) {
+        fs::remove(file, ec);
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    return result;
+}
+
+}  // namespace karuneo::admin
