@@ -627,13 +627,18 @@ std::string ReadBlob(const RawField& f) {
     return bytes;
 }
 
-// The bytes of a text column (CHAR keeps its padding, as the engine gives it).
+// The bytes of a text column. CHAR comes padded to its byte capacity (characters times the
+// character set's longest character); the padding carries no meaning in SQL and is dropped.
 std::string TextBytes(const RawField& f) {
     if (f.column.type == SQL_VARYING) {
         auto len = Load<std::uint16_t>(f.data);
         return std::string(reinterpret_cast<const char*>(f.data) + 2, len);
     }
-    return std::string(reinterpret_cast<const char*>(f.data), f.column.length);
+    std::string bytes(reinterpret_cast<const char*>(f.data), f.column.length);
+    if (f.column.charset != kCharsetOctets) {
+        while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    }
+    return bytes;
 }
 
 std::string DecodeText(const std::string& bytes, unsigned charset) {
