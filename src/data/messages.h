@@ -1,0 +1,33 @@
+// Every message the user sees goes through this one interface: the Qt program shows message
+// boxes, tests answer from a script and read what would have been shown. Texts are UTF-8 with
+// "\r" as the line break inside a box.
+#pragma once
+
+#include <string>
+
+namespace karuneo::data {
+
+enum class DialogType { Information, Warning, Error, Confirmation };
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+enum class Answer { Ok, Cancel, Yes, No };
+
+class TMessages {
+public:
+    virtual ~TMessages() = default;
+    virtual Answer show(DialogType type, const std::string& text, Buttons buttons) = 0;
+
+    void information(const std::string& text) { show(DialogType::Information, text, Buttons::Ok); }
+    void warning(const std::string& text) { show(DialogType::Warning, text, Buttons::Ok); }
+    void error(const std::string& text) { show(DialogType::Error, text, Buttons::Ok); }
+    bool confirm(const std::string& text) { return show(DialogType::Confirmation, text, Buttons::YesNo) == Answer::Yes; }
+};
+
+// The process-wide message interface. Until a program installs its own, messages go to a sink
+// that writes them to standard error and answers every question with its first button.
+TMessages& Messages();
+// Installs `messages` (nullptr restores the default); the caller keeps ownership.
+void SetMessages(TMessages* messages);
+
+}  // namespace karuneo::data
