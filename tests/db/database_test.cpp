@@ -1,0 +1,257 @@
+#include <filesystem>
+
+#include "db/database_error.h"
+#include "db_fixture.h"
+
+namespace karuneo::db::test {
+namespace {
+
+int CountRows(Database& db, Transaction& tr, const std::string& table) {
+    Statement st(db, tr, "SELECT COUNT(*) AS N FROM " + table);
+    st.open();
+    EXPECT_TRUE(st.fetch());
+    return st["N"].asInt();
+}
+
+TEST(DbErrors, MissingFileGivesTheIoErrorCode) {
+    karuneo::test::TempDir dir;
+    try {
+        Database::attach((dir.path() / "none.fdb").string(), EmbeddedParams());
+        FAIL() << "attached a missing file";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.gdsCode(), kGdsIoError);
+        EXPECT_EQ(e.sqlCode(), -902);
+        EXPECT_NE(std::string(e.what()).find("none.fdb"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DbTest, UnknownTableGivesItsCodesAndMessage) {
+    Transaction tr(db);
+    tr.start();
+    try {
+        Statement st(db, tr, "SELECT X FROM NO_SUCH_TABLE");
+        FAIL() << "prepared a select from a missing table";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.gdsCode(), kGdsUnknownTable);
+        EXPECT_EQ(e.sqlCode(), -204);
+        EXPECT_EQ(e.sqlState(), "42S02");
+        EXPECT_NE(std::string(e.what()).find("NO_SUCH_TABLE"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DbTest, MisuseIsReportedWithCodeZero) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER);");
+    Transaction tr(db);
+    Statement lazy(db, tr, "SELECT A FROM T WHERE A = :A");
+    auto expectMisuse = [](auto&& action, const char* what) {
+        try {
+            action();
+            ADD_FAILURE() << what << " was accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.gdsCode(), 0) << what;
+        }
+    };
+    expectMisuse([&] { lazy.open(); }, "a statement on an inactive transaction");
+    expectMisuse([&] { lazy.setInt("B", 1); }, "an unknown parameter name");
+    tr.start();
+    expectMisuse([&] { lazy.field("NOPE"); }, "an unknown field name");
+    expectMisuse([&] { lazy.field("A").asInt(); }, "a field without a current row");
+    expectMisuse([&] { tr.start(); }, "starting an active transaction");
+    Statement insert(db, tr, "INSERT INTO T (A) VALUES (1)");
+    expectMisuse([&] { insert.open(); }, "opening an insert");
+    Database other;
+    expectMisuse([&] { Transaction t(other); t.start(); }, "a transaction on an unconnected database");
+}
+
+TEST_F(DbTest, ServerErrorsKeepTheirCodesAndTheConnectionStaysUsable) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER NOT NULL PRIMARY KEY, S VARCHAR(3));");
+    Transaction tr(db);
+    TransactionScope scope(tr);
+    Statement ins(db, tr, "INSERT INTO T (A, S) VALUES (:A, :S)");
+    ins.setInt("A", 1);
+    ins.setString("S", "abc");
+    ins.execute();
+    try {
+        ins.execute();  // same key again
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.gdsCode(), 335544665) << e.what();  // unique key violation
+        EXPECT_EQ(e.sqlCode(), -803);
+    }
+    ins.setInt("A", 2);
+    ins.setString("S", "長すぎる");  // four characters into three
+    EXPECT_THROW(ins.execute(), DatabaseError);
+    ins.setString("S", "短い");
+    ins.execute();
+    EXPECT_EQ(CountRows(db, tr, "T"), 2);
+    scope.commit();
+}
+
+TEST_F(DbTest, ConnectDetachDropAndForceClose) {
+    const std::string name = file("test.fdb");
+    EXPECT_TRUE(db.connected());
+    EXPECT_EQ(db.name(), name);
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (7);");
+
+    // A transaction bound to the object survives a reconnection; an active one is rolled back.
+    Transaction tr(db);
+    tr.start();
+    Statement ins(db, tr, "INSERT INTO T VALUES (8)");
+    ins.execute();
+    db.detach();
+    EXPECT_FALSE(db.connected());
+    EXPECT_FALSE(tr.active());
+    db.detach();  // a second detach does nothing
+
+    db.connect(name, EmbeddedParams());
+    tr.start();
+    EXPECT_EQ(CountRows(db, tr, "T"), 1);
+    ins.execute();  // prepared again on the new connection
+    tr.commit();
+
+    Database moved = std::move(db);
+    EXPECT_TRUE(moved.connected());
+    EXPECT_FALSE(db.connected());
+    tr.start();
+    EXPECT_EQ(CountRows(moved, tr, "T"), 2);
+    moved.forceClose();
+    EXPECT_FALSE(tr.active());
+    EXPECT_FALSE(moved.connected());
+
+    Database again = Database::attach(name, EmbeddedParams());
+    again.drop();
+    EXPECT_FALSE(again.connected());
+    EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+TEST_F(DbTest, CreateOptionsAndEmbeddedOnlyAttach) {
+    ConnectParams params = EmbeddedParams();
+    params.pageSize = 16384;
+    params.embeddedOnly = true;
+    Database big = Database::create(file("big.fdb"), params);
+    Transaction tr(big);
+    tr.start();
+    Statement st(big, tr,
+                 "SELECT MON$PAGE_SIZE AS PS, MON$SQL_DIALECT AS DIALECT, "
+                 "(SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE) AS CS FROM MON$DATABASE");
+    st.open();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st["PS"].asInt(), 16384);
+    EXPECT_EQ(st["DIALECT"].asInt(), 3);
+    EXPECT_EQ(st["CS"].asString(), "SJIS_0208");
+    tr.commit();
+    big.detach();
+    big.connect(file("big.fdb"), params);
+    EXPECT_TRUE(big.connected());
+}
+
+TEST_F(DbTest, TransactionScopeEndsOnlyWhatItStarted) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER);");
+    Transaction tr(db);
+    {
+        TransactionScope scope(tr);
+        EXPECT_TRUE(scope.owns());
+        Statement(db, tr, "INSERT INTO T VALUES (1)").execute();
+    }  // left without commit: rolled back
+    EXPECT_FALSE(tr.active());
+
+    tr.start();
+    Statement(db, tr, "INSERT INTO T VALUES (2)").execute();
+    {
+        TransactionScope inner(tr);
+        EXPECT_FALSE(inner.owns());
+        inner.commit();  // not its own: stays open
+        EXPECT_TRUE(tr.active());
+    }
+    EXPECT_TRUE(tr.active());
+    tr.commit();
+
+    {
+        TransactionScope scope(tr);
+        Statement(db, tr, "INSERT INTO T VALUES (3)").execute();
+        scope.commit();
+    }
+    {
+        Transaction local(db);
+        local.start();
+        Statement(db, local, "INSERT INTO T VALUES (4)").execute();
+    }  // destroyed while active: rolled back
+    TransactionScope check(tr);
+    Statement st(db, tr, "SELECT LIST(A, ',') AS L FROM T");
+    st.open();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st["L"].asString(), "2,3");
+}
+
+TEST_F(DbTest, SnapshotKeepsItsViewWhileReadCommittedSeesNewCommits) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);");
+    Transaction snapshot(db, TransactionKind::Snapshot);
+    Transaction readCommitted(db, TransactionKind::ReadCommitted);
+    snapshot.start();
+    readCommitted.start();
+    EXPECT_EQ(CountRows(db, snapshot, "T"), 1);
+    EXPECT_EQ(CountRows(db, readCommitted, "T"), 1);
+
+    Database writerDb = Database::attach(file("test.fdb"), EmbeddedParams());
+    Transaction writer(writerDb);
+    writer.start();
+    Statement(writerDb, writer, "INSERT INTO T VALUES (2)").execute();
+    writer.commit();
+
+    EXPECT_EQ(CountRows(db, snapshot, "T"), 1);
+    EXPECT_EQ(CountRows(db, readCommitted, "T"), 2);
+    snapshot.commit();
+    snapshot.start();
+    EXPECT_EQ(CountRows(db, snapshot, "T"), 2);
+}
+
+TEST_F(DbTest, NowaitTransactionsFailAtOnceOnALockConflict) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);");
+    Transaction first(db);
+    Transaction second(db, TransactionKind::Snapshot);
+    first.start();
+    second.start();
+    Statement(db, first, "UPDATE T SET A = 2").execute();
+    try {
+        Statement(db, second, "UPDATE T SET A = 3").execute();
+        FAIL() << "the second update did not conflict";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.gdsCode(), 335544336) << e.what();  // update conflict
+    }
+}
+
+TEST_F(DbTest, StableTransactionProtectsTheTablesItReads) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);");
+    Transaction stable(db, TransactionKind::Stable);
+    stable.start();
+    EXPECT_EQ(CountRows(db, stable, "T"), 1);
+    Transaction writer(db);
+    writer.start();
+    EXPECT_THROW(Statement(db, writer, "INSERT INTO T VALUES (2)").execute(), DatabaseError);
+    writer.rollback();
+    stable.commit();
+    writer.start();
+    Statement(db, writer, "INSERT INTO T VALUES (2)").execute();
+    writer.commit();
+}
+
+TEST_F(DbTest, CommitClosesOpenCursorsAndRetainingKeepsTheTransaction) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1); INSERT INTO T VALUES (2);");
+    Transaction tr(db);
+    tr.start();
+    Statement sel(db, tr, "SELECT A FROM T ORDER BY A");
+    sel.open();
+    ASSERT_TRUE(sel.fetch());
+    tr.commitRetaining();
+    EXPECT_TRUE(tr.active());
+    tr.commit();
+    EXPECT_FALSE(sel.isOpen());
+    EXPECT_FALSE(sel.fetch());
+    tr.start();
+    sel.open();  // the same prepared statement in the next transaction
+    ASSERT_TRUE(sel.fetch());
+    EXPECT_EQ(sel["A"].asInt(), 1);
+}
+
+}  // namespace
+}  // namespace karuneo::db::test
