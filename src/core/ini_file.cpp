@@ -93,7 +93,7 @@ Line parseLine(std::string raw, std::string utf8) {
 // The file as lines. Sections are ranges [header, next header).
 class Document {
 public:
-    Document(const std::filesystem::path& path) : path_(path) {}
+    explicit Document(const std::filesystem::path& path) : path_(path) {}
 
     void load() {
         std::optional<std::string> bytes = readAll();
