@@ -1,0 +1,374 @@
+// The generated books: balanced, aggregated from their journal, deterministic, and laid out on
+// the statement lines the readers expect.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "admin/book_tables.h"
+#include "admin/journal_generator.h"
+
+namespace karuneo::admin {
+namespace {
+
+constexpr BooksKind kAllKinds[] = {BooksKind::General, BooksKind::RealEstate, BooksKind::Agriculture,
+                                   BooksKind::Corporate};
+
+const Books& Sample(BooksKind kind) {
+    static std::map<BooksKind, Books> cache;
+    auto it = cache.find(kind);
+    if (it == cache.end()) it = cache.emplace(kind, GenerateBooks(kind, 2023, 42, 3000)).first;
+    return it->second;
+}
+
+const Table* FindTable(const std::vector<Table>& tables, const std::string& name) {
+    for (const Table& t : tables)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+std::size_t Col(const Table& t, const std::string& name) {
+    for (std::size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i] == name) return i;
+    ADD_FAILURE() << t.name << " has no column " << name;
+    return 0;
+}
+
+std::int64_t IntOf(const Value& v) { return std::get<std::int64_t>(v); }
+Amount AmountOf(const Value& v) { return std::get<Amount>(v); }
+
+class EveryKind : public ::testing::TestWithParam<BooksKind> {};
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::ValuesIn(kAllKinds),
+                         [](const auto& info) {
+                             std::string n(BooksKindName(info.param));
+                             std::erase(n, '-');
+                             return n;
+                         });
+
+TEST_P(EveryKind, EveryEntryAndEveryPeriodBalances) {
+    const Books& b = Sample(GetParam());
+    ASSERT_GT(b.entries.size(), 3000u);
+    Amount periodDebit[17], periodCredit[17];
+    for (const JournalEntry& e : b.entries) {
+        Amount debit, credit;
+        for (int k = 0; k < e.lineCount; ++k) {
+            const JournalLine& l = b.lines[static_cast<std::size_t>(e.firstLine + k)];
+            (l.side == kDebit ? debit : credit) += l.net + l.tax;
+        }
+        ASSERT_EQ(debit, credit) << "entry " << e.number << " " << e.memo;
+        ASSERT_GE(e.lineCount, 2);
+        periodDebit[e.period] += debit;
+        periodCredit[e.period] += credit;
+    }
+    // The aggregates say the same, in the tax-inclusive view and in the tax-exclusive view where
+    // the tax of every class moves to its tax account.
+    for (int p = 1; p <= 16; ++p) {
+        Amount d, c, dNet, cNet;
+        for (const auto& account : b.movements) {
+            const Movement& m = account[static_cast<std::size_t>(p)];
+            d += m.karNuk + m.karTax;
+            c += m.kasNuk + m.kasTax;
+            dNet += m.karNuk;
+            cNet += m.kasNuk;
+        }
+        for (const TaxTotal& t : b.taxTotals)
+            if (t.period == p) {
+                dNet += t.karTax;
+                cNet += t.kasTax;
+            }
+        EXPECT_EQ(d, c) << "period " << p;
+        EXPECT_EQ(d, periodDebit[p]) << "period " << p;
+        EXPECT_EQ(dNet, cNet) << "tax-exclusive period " << p;
+    }
+    EXPECT_FALSE(periodDebit[16].isZero()) << "year-end postings belong to period 16";
+}
+
+TEST_P(EveryKind, AggregatesAreTheSumsOfTheJournalLines) {
+    const Books& b = Sample(GetParam());
+    const std::size_t n = b.chart->accounts.size();
+    std::vector<std::vector<Movement>> expected(n, std::vector<Movement>(17));
+    std::map<std::pair<int, int>, std::pair<Amount, Amount>> tax;  // (period, class) -> debit, credit
+    for (const JournalEntry& e : b.entries)
+        for (int k = 0; k < e.lineCount; ++k) {
+            const JournalLine& l = b.lines[static_cast<std::size_t>(e.firstLine + k)];
+            Movement& m = expected[static_cast<std::size_t>(l.account)][static_cast<std::size_t>(e.period)];
+            if (l.side == kDebit) {
+                m.karNuk += l.net;
+                m.karTax += l.tax;
+            } else {
+                m.kasNuk += l.net;
+                m.kasTax += l.tax;
+            }
+            if (!l.tax.isZero()) {
+                auto& t = tax[{e.period, l.taxCode < 500 ? 1 : 2}];
+                (l.side == kDebit ? t.first : t.second) += l.tax;
+            }
+        }
+    for (std::size_t a = 0; a < n; ++a)
+        for (int p = 1; p <= 16; ++p) {
+            const Movement& got = b.movements[a][static_cast<std::size_t>(p)];
+            const Movement& want = expected[a][static_cast<std::size_t>(p)];
+            ASSERT_EQ(got.karNuk, want.karNuk) << b.chart->accounts[a].name << " period " << p;
+            ASSERT_EQ(got.karTax, want.karTax) << b.chart->accounts[a].name << " period " << p;
+            ASSERT_EQ(got.kasNuk, want.kasNuk) << b.chart->accounts[a].name << " period " << p;
+            ASSERT_EQ(got.kasTax, want.kasTax) << b.chart->accounts[a].name << " period " << p;
+        }
+    ASSERT_EQ(b.taxTotals.size(), tax.size());
+    for (const TaxTotal& t : b.taxTotals) {
+        const auto& want = tax.at({t.period, t.kkubun});
+        EXPECT_EQ(t.karTax, want.first);
+        EXPECT_EQ(t.kasTax, want.second);
+    }
+}
+
+TEST_P(EveryKind, OpeningBalanceSheetBalancesAndFollowsThePreviousYear) {
+    const Books& b = Sample(GetParam());
+    const Chart& chart = *b.chart;
+    Amount debitSide, creditSide;
+    for (std::size_t i = 0; i < chart.accounts.size(); ++i) {
+        const ChartAccount& a = chart.accounts[i];
+        if (a.bpflg == 'P') {
+            EXPECT_TRUE(b.opening[i].isZero()) << a.name;
+            continue;
+        }
+        (a.dac == 1 || a.dac == 4 ? debitSide : creditSide) += b.opening[i];
+        // A balance-sheet account other than capital and the owner's accounts opens where the
+        // previous year closed.
+        const Role r = a.role;
+        if (r == Role::OpeningCapital || r == Role::Drawings || r == Role::Contributions || r == Role::RetainedEarnings)
+            continue;
+        Amount moved;
+        for (int p = 1; p <= 16; ++p) {
+            const Movement& m = b.previousYear[i][static_cast<std::size_t>(p)];
+            moved += ByNature(a.dac, m.karNuk + m.karTax, m.kasNuk + m.kasTax);
+        }
+        EXPECT_EQ(b.previousOpening[i] + moved, b.opening[i]) << a.name;
+    }
+    EXPECT_EQ(debitSide, creditSide);
+    EXPECT_GT(debitSide, Amount::fromYen(1'000'000));
+}
+
+TEST_P(EveryKind, TaxPartsFollowTheCodeTheRateAndTheRounding) {
+    const Books& b = Sample(GetParam());
+    const Table& settings = b.basicSettings;
+    const int taxu = static_cast<int>(IntOf(settings.rows[0][Col(settings, "TAXU_HASUU")]));
+    const int taxh = static_cast<int>(IntOf(settings.rows[0][Col(settings, "TAXH_HASUU")]));
+    int taxed = 0;
+    for (const JournalEntry& e : b.entries)
+        for (int k = 0; k < e.lineCount; ++k) {
+            const JournalLine& l = b.lines[static_cast<std::size_t>(e.firstLine + k)];
+            if (l.taxCode != 110 && l.taxCode != 511) {
+                ASSERT_TRUE(l.tax.isZero()) << e.memo << " code " << l.taxCode;
+                continue;
+            }
+            ++taxed;
+            ASSERT_EQ(l.taxRate, 8) << "2023 books hold the 8 % rate";
+            const std::int64_t gross = (l.net + l.tax).raw() / Amount::kScale;
+            const std::int64_t exact = gross * 8;
+            const int mode = l.taxCode == 110 ? taxu : taxh;
+            std::int64_t want = exact / 108;
+            if (mode == 1 && (exact % 108) * 2 >= 108) ++want;
+            if (mode == 2 && exact % 108) ++want;
+            // Companies book asset purchases tax-exclusive: 8 % on top of the net.
+            if (b.options.kind == BooksKind::Corporate && e.memo.rfind("購入 ", 0) == 0) {
+                ASSERT_EQ(l.tax, Amount::fromYen(l.net.raw() / Amount::kScale * 8 / 100)) << e.memo;
+                continue;
+            }
+            ASSERT_EQ(l.tax, Amount::fromYen(want)) << e.memo << " gross " << gross;
+        }
+    EXPECT_GT(taxed, 100);
+}
+
+TEST_P(EveryKind, EntriesAreDatedInOrderWithinTheYearAndTheirPeriods) {
+    const Books& b = Sample(GetParam());
+    Date last = 0;
+    for (const JournalEntry& e : b.entries) {
+        ASSERT_GE(e.date, last);
+        last = e.date;
+        const DateParts d = DecodeDate(e.date);
+        ASSERT_EQ(d.year, 2023);
+        if (e.period == 16)
+            EXPECT_EQ(d.month * 100 + d.day, 1231);
+        else
+            ASSERT_EQ(e.period, PeriodOfMonth(d.month)) << e.memo;
+    }
+}
+
+TEST_P(EveryKind, CashAndDepositNeverRunNegative) {
+    const Books& b = Sample(GetParam());
+    for (Role role : {Role::Cash, Role::OrdinaryDeposit}) {
+        const int a = b.chart->find(role);
+        ASSERT_GE(a, 0);
+        Amount bal = b.opening[static_cast<std::size_t>(a)];
+        for (const JournalEntry& e : b.entries)
+            for (int k = 0; k < e.lineCount; ++k) {
+                const JournalLine& l = b.lines[static_cast<std::size_t>(e.firstLine + k)];
+                if (l.account != a) continue;
+                bal += l.side == kDebit ? l.net + l.tax : -(l.net + l.tax);
+                ASSERT_GE(bal, Amount()) << b.chart->accounts[static_cast<std::size_t>(a)].name << " after " << e.memo;
+            }
+    }
+}
+
+TEST_P(EveryKind, SameSeedSameBooksOtherSeedOtherBooks) {
+    const BooksKind kind = GetParam();
+    const std::vector<Table> a = BooksToTables(GenerateBooks(kind, 2023, 7, 500));
+    const std::vector<Table> b = BooksToTables(GenerateBooks(kind, 2023, 7, 500));
+    const std::vector<Table> c = BooksToTables(GenerateBooks(kind, 2023, 8, 500));
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].name, b[i].name);
+        EXPECT_TRUE(a[i].rows == b[i].rows) << a[i].name;
+    }
+    EXPECT_FALSE(FindTable(a, "SIWAKE")->rows == FindTable(c, "SIWAKE")->rows);
+    EXPECT_FALSE(FindTable(a, "KAMOKU_SZ")->rows == FindTable(c, "KAMOKU_SZ")->rows);
+}
+
+TEST_P(EveryKind, FixedAssetRegisterAgreesWithTheAssetAccounts) {
+    const Books& b = Sample(GetParam());
+    const Chart& chart = *b.chart;
+    const Table* reg = FindTable(b.statementTables, "KS_SISAN");
+    ASSERT_NE(reg, nullptr);
+    std::map<std::string, Amount> bookEnd;
+    std::set<int> methods;
+    Amount total;
+    for (const auto& row : reg->rows) {
+        bookEnd[std::get<std::string>(row[Col(*reg, "KCODE")])] += AmountOf(row[Col(*reg, "MATUMISYOUKIN")]);
+        total += AmountOf(row[Col(*reg, "SYOUKINKEI")]);
+        methods.insert(static_cast<int>(IntOf(row[Col(*reg, "GSHOUHOU")])));
+        EXPECT_EQ(AmountOf(row[Col(*reg, "SYOUKINKEI")]), AmountOf(row[Col(*reg, "FUTUSYOUKIN")]));
+    }
+    EXPECT_GE(methods.size(), 2u);
+    // Depreciation is credited to the asset accounts in period 16.
+    Amount credited;
+    for (const JournalEntry& e : b.entries)
+        if (e.period == 16 && e.memo.rfind("減価償却", 0) == 0)
+            for (int k = 0; k < e.lineCount; ++k) {
+                const JournalLine& l = b.lines[static_cast<std::size_t>(e.firstLine + k)];
+                if (l.side == kCredit) credited += l.net;
+            }
+    EXPECT_EQ(total, credited);
+    for (const auto& [kcode, value] : bookEnd) {
+        const int a = chart.findCode(kcode);
+        ASSERT_GE(a, 0) << kcode;
+        if (chart.accounts[static_cast<std::size_t>(a)].role == Role::FruitTrees) continue;  // rearing costs too
+        Amount bal = b.opening[static_cast<std::size_t>(a)];
+        for (int p = 1; p <= 16; ++p) {
+            const Movement& m = b.movements[static_cast<std::size_t>(a)][static_cast<std::size_t>(p)];
+            const bool exclusive = b.options.kind == BooksKind::Corporate;
+            bal += exclusive ? m.karNuk - m.kasNuk : (m.karNuk + m.karTax) - (m.kasNuk + m.kasTax);
+        }
+        EXPECT_EQ(bal, value) << chart.accounts[static_cast<std::size_t>(a)].name;
+    }
+}
+
+TEST(Books, WageSchedulesAgreeWithTheWageAccounts) {
+    for (BooksKind kind : {BooksKind::General, BooksKind::RealEstate, BooksKind::Agriculture}) {
+        const Books& b = Sample(kind);
+        auto yearAmount = [&](Role role) {
+            const int a = b.chart->find(role);
+            Amount s;
+            for (int p = 1; p <= 16; ++p) {
+                const Movement& m = b.movements[static_cast<std::size_t>(a)][static_cast<std::size_t>(p)];
+                s += m.karNuk + m.karTax - m.kasNuk - m.kasTax;
+            }
+            return s;
+        };
+        const Table* k = FindTable(b.statementTables, "AO_KYUUYO");
+        ASSERT_NE(k, nullptr);
+        Amount staff, family;
+        for (const auto& row : k->rows) {
+            const Amount sum = AmountOf(row[Col(*k, "GOUKEI")]);
+            EXPECT_EQ(sum, AmountOf(row[Col(*k, "KYUUYO")]) + AmountOf(row[Col(*k, "SHOUYO")]));
+            (IntOf(row[Col(*k, "SENJYU")]) == 1 ? family : staff) += sum;
+        }
+        if (const Table* y = FindTable(b.statementTables, "AO_YATOININHI"))
+            for (const auto& row : y->rows) staff += AmountOf(row[Col(*y, "SIKYU_GOKEI")]);
+        EXPECT_EQ(staff, yearAmount(Role::Wages)) << BooksKindName(kind);
+        EXPECT_EQ(family, yearAmount(Role::FamilySalary)) << BooksKindName(kind);
+        EXPECT_GT(family, Amount());
+    }
+}
+
+TEST(Books, MonthlySalesTableMatchesTheSalesAccount) {
+    const Books& b = Sample(BooksKind::General);
+    const Table* u = FindTable(b.statementTables, "AO_URIAGE");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->rows.size(), 14u);
+    const int sales = b.chart->find(Role::Sales);
+    for (const auto& row : u->rows) {
+        const int month = static_cast<int>(IntOf(row[0]));
+        if (month > 12) continue;
+        const Movement& m = b.movements[static_cast<std::size_t>(sales)][static_cast<std::size_t>(PeriodOfMonth(month))];
+        EXPECT_EQ(AmountOf(row[Col(*u, "URIAGE")]), m.kasNuk + m.kasTax - m.karNuk - m.karTax) << month;
+    }
+}
+
+TEST(Books, JournalCountScalesTheVolume) {
+    const Books small = GenerateBooks(BooksKind::General, 2023, 3, 100);
+    const Books large = GenerateBooks(BooksKind::General, 2023, 3, 5000);
+    EXPECT_GT(large.entries.size(), small.entries.size() + 4500);
+    const Books none = GenerateBooks(BooksKind::General, 2023, 3, 0);
+    EXPECT_GT(none.entries.size(), 0u) << "payroll, rent and year-end postings still come";
+}
+
+TEST(Books, EmptyBooksHoldSettingsAndChartOnly) {
+    for (BooksKind kind : kAllKinds) {
+        const Books b = GenerateBooks(kind, 2024, 1, 1000, true);
+        EXPECT_TRUE(b.entries.empty());
+        EXPECT_TRUE(b.statementTables.empty());
+        const std::vector<Table> tables = BooksToTables(b);
+        EXPECT_EQ(FindTable(tables, "ACCDEF1")->rows.size(), 1u);
+        EXPECT_EQ(FindTable(tables, "KAMOKUMST")->rows.size(), b.chart->accounts.size());
+        EXPECT_TRUE(FindTable(tables, "SIWAKE")->rows.empty());
+        EXPECT_TRUE(FindTable(tables, "KAMOKU_MS")->rows.empty());
+        for (const auto& row : FindTable(tables, "KAMOKU_SZ")->rows) EXPECT_TRUE(AmountOf(row[1]).isZero());
+    }
+}
+
+TEST(Books, BasicSettingsNameTheKindAndTheYear) {
+    struct Case {
+        BooksKind kind;
+        int dataType, codeType;
+    };
+    for (const Case c : {Case{BooksKind::General, 2, 1}, Case{BooksKind::RealEstate, 2, 2},
+                         Case{BooksKind::Agriculture, 2, 4}, Case{BooksKind::Corporate, 1, 1}}) {
+        const Books b = GenerateBooks(c.kind, 2022, 5, 10, true);
+        const Table& t = b.basicSettings;
+        const auto& row = t.rows.at(0);
+        EXPECT_EQ(IntOf(row[Col(t, "DATATYPE")]), c.dataType);
+        EXPECT_EQ(IntOf(row[Col(t, "CODETYPE")]), c.codeType);
+        EXPECT_EQ(IntOf(row[Col(t, "SIME")]), 99);
+        EXPECT_EQ(IntOf(row[Col(t, "KAISINO")]), 1);
+        EXPECT_EQ(std::get<Timestamp>(row[Col(t, "KISHU")]).value, EncodeDateOrZero(2022, 1, 1));
+        EXPECT_EQ(std::get<Timestamp>(row[Col(t, "KIMATU")]).value, EncodeDateOrZero(2022, 12, 31));
+    }
+}
+
+TEST(Books, TaxRateFollowsTheDateOfTheEntry) {
+    EXPECT_EQ(TaxRateOn(EncodeDateOrZero(1997, 3, 31)), 3);
+    EXPECT_EQ(TaxRateOn(EncodeDateOrZero(1997, 4, 1)), 5);
+    EXPECT_EQ(TaxRateOn(EncodeDateOrZero(2014, 3, 31)), 5);
+    EXPECT_EQ(TaxRateOn(EncodeDateOrZero(2014, 4, 1)), 8);
+    EXPECT_EQ(TaxRateOn(EncodeDateOrZero(2024, 1, 1)), 8);
+    // A year that spans a change carries both rates.
+    const Books b = GenerateBooks(BooksKind::General, 2014, 9, 800);
+    std::set<int> rates;
+    for (const JournalLine& l : b.lines)
+        if (l.taxRate) rates.insert(l.taxRate);
+    EXPECT_EQ(rates, (std::set<int>{5, 8}));
+}
+
+TEST(BooksKindText, ParsesTheFourKinds) {
+    EXPECT_EQ(ParseBooksKind("general"), BooksKind::General);
+    EXPECT_EQ(ParseBooksKind("Real-Estate"), BooksKind::RealEstate);
+    EXPECT_EQ(ParseBooksKind("agriculture"), BooksKind::Agriculture);
+    EXPECT_EQ(ParseBooksKind("corporate"), BooksKind::Corporate);
+    EXPECT_EQ(ParseBooksKind("clinic"), std::nullopt);
+    EXPECT_EQ(ParseBooksKind(""), std::nullopt);
+    for (BooksKind k : kAllKinds) EXPECT_EQ(ParseBooksKind(BooksKindName(k)), k);
+}
+
+}  // namespace
+}  // namespace karuneo::admin
