@@ -69,7 +69,9 @@ std::string PadRightCut(std::string_view text, int n) {
         out += g.utf8;
         used += g.width;
     }
-    // A lead byte left alone in the last position turns into a blank, as does the padding.
+    // Text converted from UTF-8 is well-formed CP932, so of the byte repairs (a lead byte before
+    // a non-trail byte, a lead byte in the last position) only the last can arise: it is the
+    // character cut in half at the end, and its lead byte becomes a blank along with the padding.
     out.append(static_cast<std::size_t>(n - used), ' ');
     return out;
 }
@@ -133,7 +135,8 @@ int SplitByDelimiter(std::string_view text, std::string_view delimiter, std::vec
     parts.clear();
     // Searching the UTF-8 text (not CP932 bytes) means a delimiter such as "\" can never match
     // the second byte of a double-byte character.
-    if (std::size_t comment = text.find("//"); comment != std::string_view::npos) text = text.substr(0, comment);
+    if (std::size_t comment = text.find("//"); comment != std::string_view::npos)
+        text = text.substr(0, comment);
     if (text.empty()) return 0;
     int found = 0;
     for (std::size_t at = text.find(delimiter); at != std::string_view::npos; at = text.find(delimiter)) {

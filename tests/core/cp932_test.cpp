@@ -15,10 +15,10 @@ TEST(Cp932, JapaneseTextRoundTripsWithTheExpectedBytes) {
         {"ABC 123", "ABC 123"},
         {"あ", "\x82\xA0"},
         {"漢字", "\x8A\xBF\x8E\x9A"},
-        {"ｱｲｳ", "\xB1\xB2\xB3"},          // half-width katakana: one byte each
-        {"～", "\x81\x60"},                // U+FF5E, the tilde the suite writes
-        {"①", "\x87\x40"},                 // NEC special character
-        {"ソ表", "\x83\x5C\x95\x5C"},      // second byte 0x5C
+        {"ｱｲｳ", "\xB1\xB2\xB3"},       // half-width katakana: one byte each
+        {"～", "\x81\x60"},            // U+FF5E, the tilde the suite writes
+        {"①", "\x87\x40"},             // NEC special character
+        {"ソ表", "\x83\x5C\x95\x5C"},  // second byte 0x5C
         {"\\~", "\x5C\x7E"},
         {"　", "\x81\x40"},
     };
@@ -59,8 +59,12 @@ TEST(Cp932, UnmappableCharacterFollowsTheMode) {
 
 TEST(Cp932, InvalidUtf8ThrowsInEveryMode) {
     const char* bad[] = {
-        "\xFF", "a\x80", "\xC0\x80" /* overlong */, "\xE3\x81" /* truncated */,
-        "\xED\xA0\x80" /* surrogate */, "\xF4\x90\x80\x80" /* above U+10FFFF */,
+        "\xFF",
+        "a\x80",
+        "\xC0\x80" /* overlong */,
+        "\xE3\x81" /* truncated */,
+        "\xED\xA0\x80" /* surrogate */,
+        "\xF4\x90\x80\x80" /* above U+10FFFF */,
     };
     for (const char* text : bad) {
         for (Unmappable mode : {Unmappable::Strict, Unmappable::CharRef, Unmappable::Replace}) {
@@ -71,12 +75,12 @@ TEST(Cp932, InvalidUtf8ThrowsInEveryMode) {
 
 TEST(Cp932, InvalidCp932GivesReplacementOrThrowsWhenStrict) {
     const std::pair<std::string, std::string> cases[] = {
-        {"\x82", kReplacement},                    // lone lead byte at the end
+        {"\x82", kReplacement},  // lone lead byte at the end
         {"a\x82", "a" + kReplacement},
-        {"\x82 b", kReplacement + " b"},           // lead byte before a non-trail byte
-        {"\x80", kReplacement},                    // byte with no meaning
+        {"\x82 b", kReplacement + " b"},  // lead byte before a non-trail byte
+        {"\x80", kReplacement},           // byte with no meaning
         {"\xFD\xFF", kReplacement + kReplacement},
-        {"\x85\x40x", kReplacement + "x"},         // unassigned pair: one replacement
+        {"\x85\x40x", kReplacement + "x"},  // unassigned pair: one replacement
         {"\x82\xA0\x82", "あ" + kReplacement},
     };
     for (const auto& [sjis, utf8] : cases) {

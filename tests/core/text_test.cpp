@@ -25,11 +25,11 @@ struct PadCase {
 
 TEST(PadRightCut, PadsOrCutsToExactByteWidth) {
     const PadCase cases[] = {
-        {"abc", 5, "abc  "},     {"abcdef", 3, "abc"},   {"あいう", 4, "あい"},
+        {"abc", 5, "abc  "},    {"abcdef", 3, "abc"}, {"あいう", 4, "あい"},
         {"あいう", 5, "あい "},  // the lead byte of う would be last: a blank
-        {"aあ", 2, "a "},         {"", 3, "   "},         {"ｱｲｳ", 2, "ｱｲ"},
-        {"¥1", 2, "¥1"},          {"😀ab", 3, "😀a"},     {"😀ab", 1, " "},
-        {"〜x", 2, "〜"},         {"abc", 0, ""},         {"abc", -5, ""},
+        {"aあ", 2, "a "},       {"", 3, "   "},       {"ｱｲｳ", 2, "ｱｲ"},
+        {"¥1", 2, "¥1"},        {"😀ab", 3, "😀a"},     {"😀ab", 1, " "},
+        {"〜x", 2, "〜"},       {"abc", 0, ""},       {"abc", -5, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PadRightCut(c.text, c.width), c.expected) << c.text << " / " << c.width;
@@ -38,9 +38,10 @@ TEST(PadRightCut, PadsOrCutsToExactByteWidth) {
 
 TEST(PadLeftCut, PadsInFrontOrKeepsTheLastBytes) {
     const PadCase cases[] = {
-        {"abc", 5, "  abc"},   {"abcdef", 3, "def"}, {"あいう", 4, "いう"},
-        {"あいう", 5, " いう"},  // only the second byte of あ would remain: a blank
-        {"", 2, "  "},         {"ab😀", 3, "b😀"},   {"abc", 0, ""}, {"abc", -1, ""},
+        {"abc", 5, "  abc"},   {"abcdef", 3, "def"},
+        {"あいう", 4, "いう"}, {"あいう", 5, " いう"},  // only the second byte of あ would remain: a blank
+        {"", 2, "  "},         {"ab😀", 3, "b😀"},
+        {"abc", 0, ""},        {"abc", -1, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PadLeftCut(c.text, c.width), c.expected) << c.text << " / " << c.width;
@@ -57,9 +58,8 @@ TEST(PadCut, ResultAlwaysHasTheWidthAndKeepsWholeCharacters) {
             // Apart from the blanks, the right pad is a front part and the left pad a tail.
             std::string core = right.substr(0, right.find_last_not_of(' ') + 1);
             EXPECT_TRUE(text.starts_with(core)) << text << " / " << n << " -> " << right;
-            std::string tail = left.substr(left.find_first_not_of(' ') == std::string::npos
-                                               ? left.size()
-                                               : left.find_first_not_of(' '));
+            std::string tail = left.substr(
+                left.find_first_not_of(' ') == std::string::npos ? left.size() : left.find_first_not_of(' '));
             EXPECT_TRUE(text.ends_with(tail)) << text << " / " << n << " -> " << left;
         }
     }
@@ -85,10 +85,10 @@ TEST(TrimZenkaku, RemovesBlanksControlsAndFullWidthSpacesFromBothEnds) {
     const std::pair<const char*, const char*> cases[] = {
         {"　 abc\t　\r\n", "abc"},
         {" 　\x01　 漢字 \x7F　", "漢字"},  // alternating kinds need repeated passes
-        {"a　b c", "a　b c"},              // inside stays
+        {"a　b c", "a　b c"},               // inside stays
         {" 　 ", ""},
         {"", ""},
-        {"ア", "ア"},                       // 0xE3 0x82 0xA2 is not a full-width space
+        {"ア", "ア"},  // 0xE3 0x82 0xA2 is not a full-width space
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(TrimZenkaku(text), expected) << text;
 }
@@ -146,12 +146,19 @@ TEST(Cp932ByteLength, CountsCp932Bytes) {
 
 TEST(CutToBytes, NeverSplitsADoubleByteCharacter) {
     const PadCase cases[] = {
-        {"あいう", 5, "あい"}, {"あいう", 6, "あいう"}, {"abc", 10, "abc"}, {"あ", 1, ""},
-        {"aあb", 3, "aあ"},   {"aあb", 2, "a"},        {"😀x", 2, "😀"},  {"abc", -1, ""},
+        {"あいう", 5, "あい"},
+        {"あいう", 6, "あいう"},
+        {"abc", 10, "abc"},
+        {"あ", 1, ""},
+        {"aあb", 3, "aあ"},
+        {"aあb", 2, "a"},
+        {"😀x", 2, "😀"},
+        {"abc", -1, ""},
         // a 20-byte name
         {"株式会社山田商店東京支店", 20, "株式会社山田商店東京"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CutToBytes(c.text, c.width), c.expected) << c.text << " / " << c.width;
+    for (const auto& c : cases)
+        EXPECT_EQ(CutToBytes(c.text, c.width), c.expected) << c.text << " / " << c.width;
 }
 
 }  // namespace
