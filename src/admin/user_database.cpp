@@ -1,0 +1,172 @@
+#include "admin/user_database.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+
+#include "admin/book_tables.h"
+#include "admin/schema_text.h"
+#include "admin/settings_rows.h"
+#include "core/ini_file.h"
+#include "db/database_error.h"
+#include "db/script.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace karuneo::admin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+// Columns of every user table, by table name.
+std::map<std::string, std::set<std::string>> SchemaColumns(db::Database& database, db::Transaction& tr) {
+    db::Statement st(database, tr,
+                     "SELECT RDB$RELATION_NAME, RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
+                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    std::map<std::string, std::set<std::string>> out;
+    st.open();
+    while (st.fetch()) out[Trim(st.field(0u).asString())].insert(Trim(st.field(1u).asString()));
+    return out;
+}
+
+void Bind(db::Statement& st, const std::string& name, const Value& v) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) st.setNull(name);
+            else if constexpr (std::is_same_v<T, std::int64_t>) st.setInt64(name, x);
+            else if constexpr (std::is_same_v<T, std::string>) st.setString(name, x);
+            else if constexpr (std::is_same_v<T, Amount>) st.setAmount(name, x);
+            else st.setDate(name, x.value);
+        },
+        v);
+}
+
+std::int64_t InsertTable(db::Database& database, db::Transaction& tr, const Table& table,
+                         const std::map<std::string, std::set<std::string>>& schema,
+                         std::vector<std::string>& skipped) {
+    auto it = schema.find(table.name);
+    if (it == schema.end()) {
+        if (!table.rows.empty()) skipped.push_back(table.name);
+        return 0;
+    }
+    std::vector<std::size_t> used;
+    std::string cols, params;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        if (!it->second.count(table.columns[i])) {
+            skipped.push_back(table.name + "." + table.columns[i]);
+            continue;
+        }
+        used.push_back(i);
+        cols += (cols.empty() ? "" : ",") + table.columns[i];
+        params += (params.empty() ? ":" : ",:") + table.columns[i];
+    }
+    if (table.rows.empty() || used.empty()) return 0;
+    // Names come from the fixed tables of this program, never from outside input.
+    db::Statement st(database, tr, "INSERT INTO " + table.name + " (" + cols + ") VALUES (" + params + ")");
+    for (const auto& row : table.rows) {
+        for (std::size_t i : used) Bind(st, table.columns[i], row[i]);
+        st.execute();
+    }
+    return static_cast<std::int64_t>(table.rows.size());
+}
+
+const Value& Setting(const Books& books, const std::string& column) {
+    const Table& t = books.basicSettings;
+    for (std::size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i] == column) return t.rows.at(0)[i];
+    throw std::logic_error("basic setting " + column + " is not generated");
+}
+
+}  // namespace
+
+void WriteDataInformationFile(const fs::path& iniFile, const Books& books) {
+    IniFile ini(iniFile);
+    auto text = [&](const char* c) { return std::get<std::string>(Setting(books, c)); };
+    auto number = [&](const char* c) { return static_cast<int>(std::get<std::int64_t>(Setting(books, c))); };
+    auto date = [&](const char* c) { return DateText(std::get<Timestamp>(Setting(books, c)).value); };
+    ini.eraseSection("DATASTS");
+    ini.writeInteger("DATASTS", "STATUS", 1);
+    ini.writeInteger("DATASTS", "SHARE_STATUS", 1);
+    ini.writeInteger("DATASTS", "UPDATE_LOCK", 0);
+    ini.eraseSection("DATAINFO");
+    ini.writeString("DATAINFO", "DATALISTNAME", text("ENTTEXT"));
+    ini.writeString("DATAINFO", "CODE", "");
+    ini.writeInteger("DATAINFO", "DATAKBN", number("DATATYPE"));
+    ini.writeInteger("DATAINFO", "CODEKBN", number("CODETYPE"));
+    ini.writeString("DATAINFO", "SHOUGOU", text("SHOUGOU"));
+    ini.writeString("DATAINFO", "KANA", text("SKANA"));
+    ini.writeInteger("DATAINFO", "NENDO", number("NENDO"));
+    ini.writeString("DATAINFO", "KISHU", date("KISHU"));
+    ini.writeString("DATAINFO", "KIMATU", date("KIMATU"));
+    ini.writeInteger("DATAINFO", "TANTO", number("TANTOU"));
+    ini.writeInteger("DATAINFO", "SITEN", number("SITEN"));
+    ini.writeInteger("DATAINFO", "SITENCNT", 1);
+    ini.writeInteger("DATAINFO", "BUMON", number("BUMON"));
+    ini.writeInteger("DATAINFO", "BUMONCNT", 0);
+    ini.writeInteger("DATAINFO", "SIWAKE", static_cast<int>(books.entries.size()));
+    ini.writeInteger("DATAINFO", "TOTALSIWAKE", static_cast<int>(books.entries.size()));
+    const std::string version = std::to_string(kDataVersion[0]) + "." + std::to_string(kDataVersion[1]) + "." +
+                                std::to_string(kDataVersion[2]);
+    ini.writeString("DATAINFO", "VERSION1", version);
+    ini.writeString("DATAINFO", "VERSION2", version);
+    ini.writeInteger("DATAINFO", "GASSANKBN", 0);
+    ini.writeInteger("DATAINFO", "USEMYNUMBER", 0);
+}
+
+UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books) {
+    if (options.folder.empty()) throw std::runtime_error("no folder given for the user database");
+    if (!books.chart) throw std::logic_error("books without a chart");
+    std::error_code ec;
+    fs::create_directories(options.folder, ec);
+    if (ec) throw std::runtime_error("cannot create folder " + options.folder.string() + ": " + ec.message());
+    const fs::path file = options.folder / options.fileName;
+    if (fs::exists(file, ec)) throw std::runtime_error(file.string() + " already exists");
+
+    db::ConnectParams params = options.login;
+    params.pageSize = 16384;
+    params.defaultCharset = "SJIS_0208";
+    UserDatabaseResult result;
+    result.file = file;
+    result.infoFile = fs::path(file).replace_extension(".ini");
+    try {
+        db::Database database = db::Database::create(file.string(), params);
+        try {
+            db::ExecuteScript(database, schema::UserSchemaSql());
+            db::Transaction tr(database, db::TransactionKind::ReadCommitted);
+            tr.start();
+            const auto schemaColumns = SchemaColumns(database, tr);
+            for (const Table& table : BooksToTables(books))
+                result.rowsWritten += InsertTable(database, tr, table, schemaColumns, result.skipped);
+            tr.commit();
+        } catch (...) {
+            database.forceClose();
+            throw;
+        }
+        database.detach();
+        WriteDataInformationFile(result.infoFile, books);
+    } catch (const db::DatabaseError& e) {
+        fs::remove(file, ec);
+        throw db::DatabaseError(file.string() + ": " + e.what() + " (Firebird code " + std::to_string(e.gdsCode()) + ")",
+                                e.gdsCode(), e.sqlCode(), e.sqlState());
+    } catch (const std::exception& e) {
+        fs::remove(file, ec);
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    return result;
+}
+
+UserDatabaseResult CreateUserDatabase(const fs::path& folder, const Books& books) {
+    UserDatabaseOptions options;
+    options.folder = folder;
+    return CreateUserDatabase(options, books);
+}
+
+}  // namespace karuneo::admin

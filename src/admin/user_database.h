@@ -1,0 +1,40 @@
+// Writing generated books into a new user database ("qxacc.fdb") and its folder's information
+// file ("qxacc.ini").
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "admin/books.h"
+#include "db/database.h"
+
+namespace karuneo::admin {
+
+struct UserDatabaseOptions {
+    std::filesystem::path folder;        // the data folder; created when missing
+    std::string fileName = "qxacc.fdb";  // AppInfo "DataFile"
+    db::ConnectParams login;             // user and password of the database owner
+};
+
+struct UserDatabaseResult {
+    std::filesystem::path file;
+    std::filesystem::path infoFile;
+    std::int64_t rowsWritten = 0;
+    // "TABLE.COLUMN" (or "TABLE") of generated values the schema has no place for; they are
+    // left out rather than failing the whole data set.
+    std::vector<std::string> skipped;
+};
+
+// Creates folder/qxacc.fdb (page size 16384, default character set SJIS_0208), runs the user
+// schema, inserts every table of the books in one transaction and writes folder/qxacc.ini.
+// Refuses to overwrite an existing database. On any failure the half-made file is removed and
+// the error names the file (a db::DatabaseError keeps its Firebird code and also shows it).
+UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books);
+UserDatabaseResult CreateUserDatabase(const std::filesystem::path& folder, const Books& books);
+
+// Writes the data folder information file beside a user database made from these books.
+void WriteDataInformationFile(const std::filesystem::path& iniFile, const Books& books);
+
+}  // namespace karuneo::admin
