@@ -1,0 +1,354 @@
+#include "data/data_info.h"
+
+#include <sys/vfs.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "core/date_format.h"
+#include "core/ini_file.h"
+#include "core/text.h"
+#include "data/data_module.h"
+#include "data/system_def.h"
+#include "db/database.h"
+#include "db/database_error.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+
+namespace karuneo::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStatusSection = "DATASTS";
+constexpr const char* kInfoSection = "DATAINFO";
+
+std::string userDatabaseFileName() {
+    const std::string& name = AppInfo().Zaimu.DataFile;
+    return name.empty() ? std::string("qxacc.fdb") : name;
+}
+
+fs::path infoFile(const std::string& dataPath) { return fs::path(dataPath) / DataInfoFileName(); }
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+bool pathExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// A folder on a network file system plays the part of a mapped network drive.
+bool onNetworkFileSystem(const fs::path& folder) {
+    struct statfs st {};
+    if (::statfs(folder.c_str(), &st) != 0) return false;
+    constexpr std::array<unsigned long, 5> kNetworkTypes = {
+        0x6969UL,      // NFS
+        0x517BUL,      // SMB
+        0xFF534D42UL,  // CIFS
+        0xFE534D42UL,  // SMB2
+        0x65735546UL,  // FUSE (sshfs and friends)
+    };
+    auto type = static_cast<unsigned long>(st.f_type) & 0xFFFFFFFFUL;
+    for (unsigned long t : kNetworkTypes)
+        if (t == type) return true;
+    return false;
+}
+
+std::string versionText(int major, int minor1, int minor2) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d.%d.%d", major, minor1, minor2);
+    return buf;
+}
+
+int toInt(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        int v = std::stoi(s, &used);
+        return used == s.size() ? v : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// "%d.%d.%d"; a missing or non-numeric part reads as 0.
+void parseVersion(const std::string& text, TDataInfomationRec& rec) {
+    std::vector<std::string> parts;
+    SplitByDelimiter(text, ".", parts);
+    int* slots[] = {&rec.VerMajor, &rec.VerMinor1, &rec.VerMinor2};
+    for (std::size_t i = 0; i < 3; ++i) *slots[i] = i < parts.size() ? toInt(parts[i]) : 0;
+}
+
+// The record as the file gives it, each missing key at its default.
+TDataInfomationRec readInfoFile(const fs::path& file) {
+    TDataInfomationRec rec;
+    rec.Status = kDataStatusNormal;
+    rec.ShareStatus = kShareStatusFree;
+    try {
+        IniFile ini(file);
+        rec.Status = static_cast<std::uint8_t>(ini.readInteger(kStatusSection, "STATUS", kDataStatusNormal));
+        rec.OpCode = ini.readInteger(kStatusSection, "OPCODE", 0);
+        rec.OpName = ini.readString(kStatusSection, "OPERATOR");
+        rec.ShareStatus =
+            static_cast<std::uint8_t>(ini.readInteger(kStatusSection, "SHARE_STATUS", kShareStatusFree));
+        rec.ShareOpCode = ini.readInteger(kStatusSection, "SHARE_OPCODE", 0);
+        rec.ShareOpName = ini.readString(kStatusSection, "SHARE_OPERATOR");
+        rec.UpdateLock = ini.readInteger(kStatusSection, "UPDATE_LOCK", 0);
+
+        rec.Shougou = ini.readString(kInfoSection, "SHOUGOU");
+        rec.DataListName = ini.readString(kInfoSection, "DATALISTNAME");
+        if (rec.DataListName.empty()) rec.DataListName = rec.Shougou;
+        rec.Code = ini.readString(kInfoSection, "CODE");
+        rec.DataKbn = ini.readInteger(kInfoSection, "DATAKBN", 0);
+        rec.CodeKbn = ini.readInteger(kInfoSection, "CODEKBN", 0);
+        rec.Kana = ini.readString(kInfoSection, "KANA");
+        rec.Nendo = ini.readInteger(kInfoSection, "NENDO", 0);
+        rec.Kishu = ini.readString(kInfoSection, "KISHU");
+        rec.Kimatu = ini.readString(kInfoSection, "KIMATU");
+        rec.Tanto = ini.readInteger(kInfoSection, "TANTO", 0);
+        rec.Siten = ini.readInteger(kInfoSection, "SITEN", 0);
+        rec.SitenCnt = ini.readInteger(kInfoSection, "SITENCNT", 0);
+        rec.Bumon = ini.readInteger(kInfoSection, "BUMON", 0);
+        rec.BumonCnt = ini.readInteger(kInfoSection, "BUMONCNT", 0);
+        rec.Siwake = ini.readInteger(kInfoSection, "SIWAKE", 0);
+        rec.TotalSiwake = ini.readInteger(kInfoSection, "TOTALSIWAKE", 0);
+        parseVersion(ini.readString(kInfoSection, "VERSION1"), rec);
+        rec.VerText = ini.readString(kInfoSection, "VERSION2");
+        rec.GassanKbn = static_cast<std::uint8_t>(ini.readInteger(kInfoSection, "GASSANKBN", 0));
+        rec.UseMyNumber = ini.readInteger(kInfoSection, "USEMYNUMBER", 0);
+    } catch (const IniFileError&) {
+        // A file that cannot be read is a folder of defaults, never an error.
+        TDataInfomationRec defaults;
+        defaults.Status = kDataStatusNormal;
+        defaults.ShareStatus = kShareStatusFree;
+        return defaults;
+    }
+    return rec;
+}
+
+void writeOperator(IniFile& ini, const char* codeKey, const char* nameKey, int code,
+                   const std::string& name) {
+    if (code == 0) return;
+    ini.writeInteger(kStatusSection, codeKey, code);
+    ini.writeString(kStatusSection, nameKey, name);
+}
+
+// The stand-alone case of a database without its information file: read the summary on a
+// connection of our own (the data module's current data set stays as it is) and write the file.
+bool createInfoFromDatabase(const std::string& serverName, const std::string& dataPath,
+                            TDataInfomationRec& rec) {
+    std::string file = (fs::path(dataPath) / userDatabaseFileName()).string();
+    std::string name = serverName.empty() ? file : serverName + ":" + file;
+    db::ConnectParams params;
+    params.user = SystemDef().DbUser;
+    params.password = SystemDef().DbPassword;
+    try {
+        db::Database database = db::Database::attach(name, params);
+        db::Transaction tr(database);
+        bool ok = FillDataInfoFromDatabase(database, tr, rec);
+        database.detach();
+        if (!ok) return false;
+    } catch (const db::DatabaseError&) {
+        return false;
+    }
+    rec.Status = kDataStatusNormal;
+    rec.OpCode = 0;
+    rec.OpName.clear();
+    rec.ShareStatus = kShareStatusFree;  // a folder nobody has fetched from
+    try {
+        WriteIniFile(dataPath, "", rec);
+    } catch (const IniFileError&) {
+        // The summary is still good for this reading; the file is written at the next close.
+    }
+    return true;
+}
+
+void setStatusKeys(const std::string& dataPath, const char* statusKey, const char* codeKey,
+                   const char* nameKey, int status) {
+    if (isBlank(dataPath) || SystemDef().InstallMode != 0) return;
+    IniFile ini(infoFile(dataPath));
+    ini.writeInteger(kStatusSection, statusKey, status);
+    if (status == kDataStatusNormal) {
+        ini.deleteKey(kStatusSection, codeKey);
+        ini.deleteKey(kStatusSection, nameKey);
+    } else {
+        const TSignedInOperator& op = SystemDef().Operator;
+        ini.writeInteger(kStatusSection, codeKey, op.code);
+        ini.writeString(kStatusSection, nameKey, op.name);
+    }
+}
+
+}  // namespace
+
+std::string DataLockStatusName(int status) {
+    static const char* const kWords[] = {
+        "－",       "－",         "使用中", "データロック中", "保存中", "復元中",
+        "コピー中", "貼り付け中", "削除中", "新規作成中",     "破損",
+    };
+    if (status < 0 || status > 10) return "状態不明";
+    return kWords[status];
+}
+
+std::string DataInfoFileName() { return fs::path(userDatabaseFileName()).replace_extension(".ini").string(); }
+
+bool ReadIniFile(const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec) {
+    rec = TDataInfomationRec{};
+    if (isBlank(dataPath)) return true;
+    if (SystemDef().InstallMode != 0)
+        throw DataInfoError(
+            "Reading data folder information in client mode needs the data list, which this build does not "
+            "provide yet.");
+
+    fs::path database = fs::path(dataPath) / userDatabaseFileName();
+    fs::path ini = infoFile(dataPath);
+    bool haveDatabase = pathExists(database);
+    bool haveIni = pathExists(ini);
+    if (!haveDatabase && !haveIni) return true;
+    if (haveDatabase && !haveIni && !onNetworkFileSystem(dataPath)) {
+        TDataInfomationRec fromDatabase;
+        if (!createInfoFromDatabase(serverName, dataPath, fromDatabase)) {
+            rec = TDataInfomationRec{};  // status 0: the data cannot be read
+            return true;
+        }
+        if (!pathExists(ini)) {
+            if (fromDatabase.DataListName.empty()) fromDatabase.DataListName = fromDatabase.Shougou;
+            rec = fromDatabase;
+            return true;
+        }
+    }
+    rec = readInfoFile(ini);
+    return true;
+}
+
+void WriteIniFile(const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec) {
+    if (isBlank(dataPath)) return;
+    std::string which = section;
+    for (char& c : which) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    IniFile ini(infoFile(dataPath));
+    if (which.empty() || which == kStatusSection) {
+        ini.eraseSection(kStatusSection);
+        ini.writeInteger(kStatusSection, "STATUS", rec.Status);
+        writeOperator(ini, "OPCODE", "OPERATOR", rec.OpCode, rec.OpName);
+        ini.writeInteger(kStatusSection, "SHARE_STATUS", rec.ShareStatus);
+        writeOperator(ini, "SHARE_OPCODE", "SHARE_OPERATOR", rec.ShareOpCode, rec.ShareOpName);
+        ini.writeInteger(kStatusSection, "UPDATE_LOCK", rec.UpdateLock);
+    }
+    if (which.empty() || which == kInfoSection) {
+        ini.eraseSection(kInfoSection);
+        ini.writeString(kInfoSection, "DATALISTNAME", rec.DataListName);
+        ini.writeString(kInfoSection, "CODE", rec.Code);
+        ini.writeInteger(kInfoSection, "DATAKBN", rec.DataKbn);
+        ini.writeInteger(kInfoSection, "CODEKBN", rec.CodeKbn);
+        ini.writeString(kInfoSection, "SHOUGOU", rec.Shougou);
+        ini.writeString(kInfoSection, "KANA", rec.Kana);
+        ini.writeInteger(kInfoSection, "NENDO", rec.Nendo);
+        ini.writeString(kInfoSection, "KISHU", rec.Kishu);
+        ini.writeString(kInfoSection, "KIMATU", rec.Kimatu);
+        ini.writeInteger(kInfoSection, "TANTO", rec.Tanto);
+        ini.writeInteger(kInfoSection, "SITEN", rec.Siten);
+        ini.writeInteger(kInfoSection, "SITENCNT", rec.SitenCnt);
+        ini.writeInteger(kInfoSection, "BUMON", rec.Bumon);
+        ini.writeInteger(kInfoSection, "BUMONCNT", rec.BumonCnt);
+        ini.writeInteger(kInfoSection, "SIWAKE", rec.Siwake);
+        ini.writeInteger(kInfoSection, "TOTALSIWAKE", rec.TotalSiwake);
+        ini.writeString(kInfoSection, "VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2));
+        ini.writeString(kInfoSection, "VERSION2", rec.VerText);
+        ini.writeInteger(kInfoSection, "GASSANKBN", rec.GassanKbn);
+        ini.writeInteger(kInfoSection, "USEMYNUMBER", rec.UseMyNumber);
+    }
+}
+
+void SetStatus(const std::string& dataPath, int status) {
+    setStatusKeys(dataPath, "STATUS", "OPCODE", "OPERATOR", status);
+}
+
+void SetShareStatus(const std::string& dataPath, int status) {
+    setStatusKeys(dataPath, "SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR", status);
+}
+
+bool MarkShareStatus(const std::string& dataPath, int status) {
+    if (isBlank(dataPath) || SystemDef().InstallMode != 0) return false;
+    TDataInfomationRec rec;
+    ReadIniFile(SystemDef().HostName, dataPath, rec);
+    if (rec.ShareStatus == status) return false;
+    SetShareStatus(dataPath, status);
+    return true;
+}
+
+bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TDataInfomationRec& rec) {
+    db::TransactionScope scope(tr);
+    try {
+        {
+            db::Statement q(database, tr,
+                            "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
+                            "SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
+            q.open();
+            if (q.fetch()) {
+                rec.DataListName = q["ENTTEXT"].asString();
+                rec.DataKbn = q["DATATYPE"].asInt();
+                rec.CodeKbn = q["CODETYPE"].asInt();
+                rec.Code = q["SCODE1"].asString();
+                rec.Kana = q["SKANA"].asString();
+                rec.Shougou = q["SHOUGOU"].asString();
+                rec.Tanto = q["TANTOU"].asInt();
+                rec.Nendo = q["NENDO"].asInt();
+                rec.Kishu = FormatDateTime("yyyy/mm/dd", q["KISHU"].asDate());
+                rec.Kimatu = FormatDateTime("yyyy/mm/dd", q["KIMATU"].asDate());
+                rec.Siten = q["SITEN"].asInt();
+                rec.Bumon = q["BUMON"].asInt();
+                rec.UpdateLock = q["DATALOCK"].asInt();
+                q.close();
+            }
+        }
+        {
+            // Read only: creating the missing row with its default is the settings layer's work,
+            // and this summary must not write into the client's data.
+            db::Statement q(database, tr,
+                            "SELECT ATEXT FROM ACCREG WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)");
+            q.setString("AGROUP", "基本設定");
+            q.setString("ACODE", "合算データ区分");
+            q.open();
+            rec.GassanKbn = q.fetch() ? static_cast<std::uint8_t>(toInt(q["ATEXT"].asString())) : 0;
+            if (q.isOpen()) q.close();
+        }
+        {
+            db::Statement q(database, tr,
+                            "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR,MINOR1,MINOR2");
+            q.open();
+            rec.VerMajor = rec.VerMinor1 = rec.VerMinor2 = 0;
+            while (q.fetch()) {
+                rec.VerMajor = q["MAJOR"].asInt();
+                rec.VerMinor1 = q["MINOR1"].asInt();
+                rec.VerMinor2 = q["MINOR2"].asInt();
+            }
+            rec.VerText = versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2);
+        }
+        {
+            db::Statement q(database, tr, "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
+            q.open();
+            rec.SitenCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
+            if (q.isOpen()) q.close();
+        }
+        {
+            db::Statement q(database, tr, "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
+            q.open();
+            rec.BumonCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
+            if (q.isOpen()) q.close();
+        }
+        scope.commit();
+        return true;
+    } catch (const db::DatabaseError&) {
+        scope.rollbackQuietly();
+        return false;
+    }
+}
+
+bool GetDataInfoRec(TDM& dm, TDataInfomationRec& rec) {
+    return FillDataInfoFromDatabase(dm.IBDatabaseDAT, dm.IBTransactionDAT, rec);
+}
+
+}  // namespace karuneo::data
