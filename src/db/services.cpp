@@ -139,7 +139,7 @@ std::vector<std::string> Services::validate(const std::string& database) {
 std::vector<std::string> Services::attachedDatabases() {
     IService* svc = impl_->require();
     const unsigned char items[] = {isc_info_svc_svr_db_info};
-    std::vector<unsigned char> buffer(65536);
+    std::vector<unsigned char> buffer(32000);  // the length travels as 16 bits
     fb::Call([&](ThrowStatusWrapper* st) {
         svc->query(st, 0, nullptr, sizeof items, items, static_cast<unsigned>(buffer.size()), buffer.data());
     });
@@ -152,12 +152,13 @@ std::vector<std::string> Services::attachedDatabases() {
         if (item != isc_info_svc_svr_db_info) fb::Misuse("services manager: unexpected answer item " + std::to_string(item));
         while (p < end && *p != isc_info_flag_end) {
             unsigned char tag = *p++;
+            // Counts are four-byte integers; a name has a two-byte length.
             if (tag == isc_spb_num_att || tag == isc_spb_num_db) {
                 p += 4;
             } else if (tag == isc_spb_dbname) {
                 auto len = static_cast<size_t>(isc_portable_integer(p, 2));
                 p += 2;
-                names.emplace_back(reinterpret_cast<const char*>(p), len);
+                names.push_back(Cp932ToUtf8(std::string(reinterpret_cast<const char*>(p), len)));
                 p += len;
             } else {
                 fb::Misuse("services manager: unexpected database information tag " + std::to_string(tag));

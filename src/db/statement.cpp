@@ -701,7 +701,11 @@ std::int64_t ReadInt64(const RawField& f) {
 double ReadDoubleValue(const RawField& f) {
     const Column& c = f.column;
     if (IsFloat(c.type)) return ReadDouble(f);
-    if (IsExactNumeric(c.type)) return static_cast<double>(ScaledValue(f)) * std::pow(10.0, c.scale);
+    if (IsExactNumeric(c.type)) {
+        // Dividing by an exact power of ten rounds once, so -12345 at scale -1 is exactly -1234.5.
+        auto v = static_cast<double>(ScaledValue(f));
+        return c.scale < 0 ? v / std::pow(10.0, -c.scale) : v * std::pow(10.0, c.scale);
+    }
     if (c.type == SQL_BOOLEAN) return *f.data ? 1 : 0;
     if (IsText(c.type)) {
         std::string t = TrimBlanks(TextBytes(f));

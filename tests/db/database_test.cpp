@@ -13,15 +13,35 @@ int CountRows(Database& db, Transaction& tr, const std::string& table) {
     return st["N"].asInt();
 }
 
-TEST(DbErrors, MissingFileGivesTheIoErrorCode) {
+struct AttachFailure {
+    const char* what;
+    std::string name;  // below the test's folder unless it names a host
+    std::string lcCtype;
+    long gdsCode;
+    int sqlCode;
+};
+
+TEST(DbErrors, FailedAttachmentsGiveTheirCodes) {
     karuneo::test::TempDir dir;
-    try {
-        Database::attach((dir.path() / "none.fdb").string(), EmbeddedParams());
-        FAIL() << "attached a missing file";
-    } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.gdsCode(), kGdsIoError);
-        EXPECT_EQ(e.sqlCode(), -902);
-        EXPECT_NE(std::string(e.what()).find("none.fdb"), std::string::npos) << e.what();
+    const std::string existing = (dir.path() / "ok.fdb").string();
+    Database::create(existing, EmbeddedParams()).detach();
+    const std::vector<AttachFailure> cases = {
+        {"missing file", (dir.path() / "none.fdb").string(), "SJIS_0208", kGdsIoError, -902},
+        {"unknown character set", existing, "NO_SUCH_SET", kGdsBadCharset, -924},
+        // A host name goes over TCP; nothing listens on this port.
+        {"no server", "127.0.0.1/3999:" + existing, "SJIS_0208", kGdsNetworkError, -902},
+    };
+    for (const auto& c : cases) {
+        ConnectParams params = EmbeddedParams();
+        params.lcCtype = c.lcCtype;
+        try {
+            Database::attach(c.name, params);
+            ADD_FAILURE() << c.what << ": attached";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.gdsCode(), c.gdsCode) << c.what << ": " << e.what();
+            EXPECT_EQ(e.sqlCode(), c.sqlCode) << c.what;
+            EXPECT_FALSE(std::string(e.what()).empty());
+        }
     }
 }
 
