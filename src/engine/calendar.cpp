@@ -83,8 +83,8 @@ int MonthNoOfDate(int closing_day, Date b, Date fiscal_start) {
 }
 
 int PeriodOfDate(int closing_day, bool adjustment, Date b, Date d, Date fiscal_start) {
-    const int g = std::min(MonthsBetween(closing_day, d, fiscal_start),
-                           MonthsBetween(closing_day, b, fiscal_start));
+    const int g =
+        std::min(MonthsBetween(closing_day, d, fiscal_start), MonthsBetween(closing_day, b, fiscal_start));
     bool flag = adjustment;
     if (flag) {
         if (b == d) return 16;

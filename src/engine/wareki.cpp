@@ -1,5 +1,7 @@
 #include "engine/wareki.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
@@ -195,7 +197,9 @@ TWarekiRec DateToWareki(Date date, const TGengoArray& eras) {
         if (era.name.empty()) break;
         result.name = era.name;
         result.sign = era.sign;
-        result.year = parts.year - era.start_year + 1;
+        // A start year read from the database may be anything; keep the sum inside an int.
+        const long long year = static_cast<long long>(parts.year) - era.start_year + 1;
+        result.year = static_cast<int>(std::clamp<long long>(year, INT_MIN, INT_MAX));
         if (date >= era.start_date) break;
     }
     return result;

@@ -10,8 +10,8 @@
 namespace karuneo {
 
 struct TGengoRec {
-    std::string name;   // 令和
-    std::string sign;   // one letter: R
+    std::string name;  // 令和
+    std::string sign;  // one letter: R
     Date start_date = 0;
     int start_year = 0;  // Gregorian year of start_date
 };

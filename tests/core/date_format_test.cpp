@@ -51,9 +51,9 @@ TEST(FormatDateTime, DayZeroNegativeAndInvalidDates) {
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn", -1.25), "1899/12/29 06:00");
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd", Day(1, 1, 1)), "0001/01/01");
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd", Day(9999, 12, 31)), "9999/12/31");
-    for (Date bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity(), 1e300, -1e300, Day(1, 1, 1) - 1,
-                     Day(9999, 12, 31) + 1}) {
+    for (Date bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), 1e300, -1e300, Day(1, 1, 1) - 1, Day(9999, 12, 31) + 1}) {
         EXPECT_EQ(FormatDateTime("yyyy/mm/dd", bad), "") << bad;
     }
 }
@@ -79,11 +79,29 @@ TEST(ParseDateText, AcceptedForms) {
 }
 
 TEST(ParseDateText, RejectedTexts) {
-    for (const char* text :
-         {"", "   ", "2023/02/29", "2024/13/01", "2024/00/10", "2024/01/32", "0000/01/01", "24/01/05",
-          "2024-01-05", "2024/01/05x", "2024/01/05 24:00", "2024/01/05 12:60", "2024/01/05 12:00:60",
-          "2024/01/05 12", "2024/01/05 12:", "2024/01/0513:00", "2024/001/05", "20230229", "2024020",
-          "202402099", "2024O209", "令和6/01/05", "+2024/1/5"}) {
+    for (const char* text : {"",
+                             "   ",
+                             "2023/02/29",
+                             "2024/13/01",
+                             "2024/00/10",
+                             "2024/01/32",
+                             "0000/01/01",
+                             "24/01/05",
+                             "2024-01-05",
+                             "2024/01/05x",
+                             "2024/01/05 24:00",
+                             "2024/01/05 12:60",
+                             "2024/01/05 12:00:60",
+                             "2024/01/05 12",
+                             "2024/01/05 12:",
+                             "2024/01/0513:00",
+                             "2024/001/05",
+                             "20230229",
+                             "2024020",
+                             "202402099",
+                             "2024O209",
+                             "令和6/01/05",
+                             "+2024/1/5"}) {
         EXPECT_FALSE(ParseDateText(text).has_value()) << text;
         EXPECT_EQ(StrToDateZero(text), 0) << text;
     }

@@ -93,6 +93,10 @@ TEST(DateToWareki, TablesFromTheDatabase) {
     const TWarekiRec w = DateToWareki(Day(1980, 6, 1), heisei_only);
     EXPECT_EQ(w.name, "平成");
     EXPECT_EQ(w.year, -8);
+
+    const TGengoArray absurd = {{"甲", "K", Day(2000, 1, 1), INT_MIN}, {"乙", "O", Day(1990, 1, 1), INT_MAX}};
+    EXPECT_EQ(DateToWareki(Day(2024, 1, 1), absurd).year, INT_MAX);
+    EXPECT_EQ(DateToWareki(Day(1995, 1, 1), absurd).year, 1996 - INT_MAX);
 }
 
 TEST(WarekiToDate, Conversions) {
@@ -117,8 +121,8 @@ TEST(WarekiToDate, Conversions) {
         {{"", "H", INT_MAX, 1, 1}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WarekiToDate(c.wareki), c.expected)
-            << c.wareki.name << c.wareki.sign << c.wareki.year << "/" << c.wareki.month << "/" << c.wareki.day;
+        EXPECT_EQ(WarekiToDate(c.wareki), c.expected) << c.wareki.name << c.wareki.sign << c.wareki.year
+                                                      << "/" << c.wareki.month << "/" << c.wareki.day;
     }
 }
 
@@ -146,7 +150,8 @@ TEST(EraDisplay, Bit10OfReserve4) {
 TEST(FormatPeriodRange, GregorianAndEra) {
     EXPECT_EQ(FormatPeriodRange(Day(2024, 1, 1), Day(2024, 12, 31)), "2024/01/01 ～ 2024/12/31");
     EXPECT_EQ(FormatPeriodRange(Day(2024, 12, 31), Day(2024, 1, 1)), "2024/12/31 ～ 2024/01/01");
-    EXPECT_EQ(FormatPeriodRange(Day(2019, 1, 1), Day(2019, 12, 31), EraOn()), "平成 31/01/01 ～ 令和 01/12/31");
+    EXPECT_EQ(FormatPeriodRange(Day(2019, 1, 1), Day(2019, 12, 31), EraOn()),
+              "平成 31/01/01 ～ 令和 01/12/31");
     EXPECT_EQ(FormatPeriodRange(Day(2024, 1, 1), kNaN, EraOn()), "令和 06/01/01 ～ ");
 }
 
