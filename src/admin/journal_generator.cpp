@@ -199,8 +199,8 @@ void YearWriter::run(int journalCount) {
     switch (kind) {
         case BooksKind::General:
             templates_ = {{Kind::CashSale, 30, 0.55 * s}, {Kind::CreditSale, 15, 0.43 * s},
-                          {Kind::Collection, 10, 0}, {Kind::CreditPurchase, 12, 0.5 * purchaseShare * s},
-                          {Kind::CashPurchase, 5, 0.1 * purchaseShare * s}, {Kind::PayPayable, 8, 0},
+                          {Kind::Collection, 10, 0.43 * s * 11 / 12}, {Kind::CreditPurchase, 12, 0.5 * purchaseShare * s},
+                          {Kind::CashPurchase, 5, 0.1 * purchaseShare * s}, {Kind::PayPayable, 8, 0.5 * purchaseShare * s * 11 / 12},
                           {Kind::Expense, 25, expenseShare * s}, {Kind::HouseholdUse, 1, 0.012 * s},
                           {Kind::MiscIncome, 1, 0.006 * s}};
             break;
@@ -211,15 +211,15 @@ void YearWriter::run(int journalCount) {
             break;
         case BooksKind::Agriculture:
             expenseShare = 0.45;
-            templates_ = {{Kind::CreditSale, 35, 0.85 * s}, {Kind::Collection, 15, 0},
+            templates_ = {{Kind::CreditSale, 35, 0.85 * s}, {Kind::Collection, 15, 0.85 * s * 11 / 12},
                           {Kind::CashSale, 10, 0.13 * s}, {Kind::Expense, 40, expenseShare * s},
                           {Kind::HouseholdUse, 2, 0.015 * s}, {Kind::MiscIncome, 1, 0.02 * s}};
             break;
         case BooksKind::Corporate:
             expenseShare = 0.1;
             templates_ = {{Kind::CreditSale, 30, 0.95 * s}, {Kind::CashSale, 5, 0.05 * s},
-                          {Kind::Collection, 15, 0}, {Kind::CreditPurchase, 20, purchaseShare * s},
-                          {Kind::PayPayable, 12, 0}, {Kind::Expense, 25, expenseShare * s},
+                          {Kind::Collection, 15, 0.95 * s * 11 / 12}, {Kind::CreditPurchase, 20, purchaseShare * s},
+                          {Kind::PayPayable, 12, purchaseShare * s * 11 / 12}, {Kind::Expense, 25, expenseShare * s},
                           {Kind::MiscIncome, 1, 0.003 * s}};
             break;
     }
@@ -410,8 +410,9 @@ void YearWriter::randomEntry(int month) {
             break;
         }
         case Kind::Collection: {
+            // About what was sold on credit, so that roughly a month's sales stay outstanding.
             const std::int64_t due = balance(Role::Receivable);
-            const std::int64_t got = std::max<std::int64_t>(1, static_cast<std::int64_t>(static_cast<double>(due) * rng_.factor(0.3, 0.8)));
+            const std::int64_t got = std::min(due, amount);
             post("売掛金回収", {plain(bank, kDebit, got), plain(receivable, kCredit, got)});
             break;
         }
@@ -425,7 +426,7 @@ void YearWriter::randomEntry(int month) {
         }
         case Kind::PayPayable: {
             const std::int64_t due = balance(Role::Payable);
-            const std::int64_t paid = std::max<std::int64_t>(1, static_cast<std::int64_t>(static_cast<double>(due) * rng_.factor(0.4, 0.9)));
+            const std::int64_t paid = std::min(due, amount);
             post("買掛金支払", {plain(payable, kDebit, paid), plain(payer(paid), kCredit, paid)});
             break;
         }

@@ -116,7 +116,7 @@ Plan MakePlan(BooksKind kind, int year, Rng& rng) {
 
     switch (kind) {
         case BooksKind::General: {
-            p.annualSales = yen(12'000'000, 30'000'000, 10000);
+            p.annualSales = yen(20'000'000, 45'000'000, 10000);
             for (int i = 0; i < 2; ++i) {
                 Person e = person(static_cast<int>(rng.between(22, 60)));
                 e.monthly = yen(150000, 260000, 1000);
