@@ -1,0 +1,274 @@
+#include "data/error_report.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+#include "core/cp932.h"
+#include "core/text.h"
+#include "data/data_module.h"
+#include "data/fb_error_text.h"
+#include "data/system_def.h"
+
+namespace karuneo::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRestartNotice =
+    "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]後、何回かメッセージが表示される場合があります）"
+    "\rアプリケーションが終了しましたら再起動して下さい。\r";
+constexpr const char* kStandAloneNote = "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
+constexpr const char* kNetworkLostIntro =
+    "何らかの原因でネットワークが物理的に切断されている か Firebirdサービス(RDBMS)との通信が切断されました。";
+constexpr const char* kFbErrorFileName = "FB_ERROR";
+constexpr int kMaxMessageLines = 51;
+constexpr int kCloseAttempts = 5;
+
+bool g_fatal = false;
+bool g_terminationRequested = false;
+TerminationHandler g_terminationHandler;
+std::string g_dataVersion;
+TConnectionRepair* g_repair = nullptr;
+
+// The data module's own system and user databases.
+class DataModuleRepair final : public TConnectionRepair {
+public:
+    bool DefConnected() override { return HasDM() && DM().IBDatabaseDEF.connected(); }
+    void ForceCloseDef() override {
+        if (HasDM()) DM().IBDatabaseDEF.forceClose();
+    }
+    bool ReconnectDef() override { return HasDM() && DM().fnAccDefConnected(std::string(), true); }
+    bool DatConnected() override { return HasDM() && DM().IBDatabaseDAT.connected(); }
+    void ForceCloseDat() override {
+        if (HasDM()) DM().IBDatabaseDAT.forceClose();
+    }
+    bool DatWasOpened() override { return HasDM() && !DM().DatFolder().empty(); }
+    bool ReconnectDat() override {
+        return HasDM() && DM().fnAccDatConnected(std::string(), SystemDef().DataPath, false);
+    }
+};
+
+TConnectionRepair& repair() {
+    static DataModuleRepair dataModule;
+    return g_repair ? *g_repair : dataModule;
+}
+
+// The machine's local time, as a person reading the log expects it.
+std::string nowText() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
+    return buf;
+}
+
+std::string userDatabaseName() { return HasDM() ? DM().IBDatabaseDAT.name() : std::string(); }
+
+std::string standAloneNote() { return SystemDef().InstallMode == 0 ? kStandAloneNote : ""; }
+
+// Writes lines as CP932 with CRLF; the folder is created when missing. A character that CP932
+// cannot hold becomes "?" rather than costing the whole log entry.
+void writeLines(const fs::path& file, const std::vector<std::string>& lines, bool append) {
+    if (file.has_parent_path()) fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!out) throw std::runtime_error("ログファイルを開けません: " + file.string());
+    for (const std::string& line : lines) out << Utf8ToCp932(line, Unmappable::Replace) << "\r\n";
+    out.flush();
+    if (!out) throw std::runtime_error("ログファイルに書き込めません: " + file.string());
+}
+
+fs::path logFolder() {
+    const std::string& dir = SystemDef().LogDir;
+    if (dir.empty()) throw std::runtime_error("ログフォルダーが設定されていません。");
+    return fs::path(dir);
+}
+
+void showNetworkLost() {
+    Messages().show(DialogType::Error, std::string(kNetworkLostIntro) + kRestartNotice + standAloneNote(), Buttons::Ok);
+}
+
+// Closes both databases and opens them again; any failure ends in the fatal state.
+void repairLostConnection() {
+    TConnectionRepair& r = repair();
+
+    for (int i = 0; i < kCloseAttempts && r.DefConnected(); ++i) r.ForceCloseDef();
+    const bool defFailed = r.DefConnected() || !r.ReconnectDef();
+    if (defFailed) {
+        g_fatal = true;
+        showNetworkLost();
+        RequestTermination();
+    }
+
+    // The user database is closed even when the system database could not be reopened, so that
+    // nothing keeps working on a dead attachment.
+    for (int i = 0; i < kCloseAttempts && r.DatConnected(); ++i) r.ForceCloseDat();
+    bool datFailed = false;
+    if (r.DatWasOpened()) datFailed = r.DatConnected() || !r.ReconnectDat();
+
+    if (defFailed || datFailed) {
+        g_fatal = true;
+        showNetworkLost();
+        RequestTermination();
+    }
+}
+
+// The lines of a text as a string list takes them: CR LF, a lone CR and a lone LF each end a
+// line, and a break at the very end adds no empty line.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(cur));
+            cur.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) lines.push_back(std::move(cur));
+    return lines;
+}
+
+}  // namespace
+
+void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::string& message, bool report) {
+    if (g_fatal) return;
+
+    const TSystemDef& def = SystemDef();
+    const long code = e.gdsCode();
+    const std::string explanation = GetFbErrorText(code, e.sqlCode());
+
+    // The password never enters the log: DBName is host and database name only.
+    std::vector<std::string> lines(2);
+    {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%d", def.Operator.code);
+        lines[0] = nowText() + "," + def.MachineName + "," + buf + ",Serial=" + def.SerialNumber +
+                   ",AppVer=" + def.ProgramVersion + ",DBName=" + def.HostName + ":" + userDatabaseName() +
+                   ",DataVer=" + g_dataVersion;
+        std::snprintf(buf, sizeof buf, " [%ld] (%d) ", code, e.sqlCode());
+        lines[1] = "Error=" + tag + buf + explanation + "," + e.what();
+    }
+    const fs::path folder = logFolder();
+    writeLines(folder / (std::string(kErrFbAccessName) + ".log"), lines, true);
+    writeLines(folder / (std::string(kErrFbAccessName) + ".txt"), lines, false);
+
+    std::string text = message;
+    if (code == kFbInternalConsistency) {
+        g_fatal = true;
+        text = explanation + kRestartNotice;
+    }
+
+    if (!text.empty()) {
+        if (g_fatal) {
+            Messages().show(DialogType::Error, text + standAloneNote(), Buttons::Ok);
+        } else if (code != kFbNetworkLost) {
+            ShowErrorDetail(text, "IBXエラーコード:" + std::to_string(code) + "\r" + e.what() + "\r" + explanation,
+                            DialogType::Error);
+        }
+    }
+
+    if (g_fatal) {
+        RequestTermination();
+        return;
+    }
+
+    if (code == kFbNetworkLost && report) repairLostConnection();
+}
+
+void ShowErrorDetail(const std::string& message, const std::string& details, DialogType type) {
+    if (g_fatal) return;
+    if (message.empty() && details.empty()) return;
+    std::string text = message;
+    if (!details.empty()) text += "\r\r[詳細情報]\r" + details;
+    Messages().show(type, text, Buttons::Ok);
+}
+
+void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title, const std::vector<std::string>* texts) {
+    if (g_fatal) return;
+
+    const TSystemDef& def = SystemDef();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "ErrCode<%ld>  SQLCODE<%d>", e.gdsCode(), e.sqlCode());
+    std::string text = title + "\r\n" + buf + "\r\n";
+    if (texts) {
+        for (const std::string& t : *texts) text += t + "\r\n";
+    } else {
+        text += std::string(e.what()) + "\r" + "\r\n";
+    }
+    text += GetFbErrorText(e.gdsCode(), e.sqlCode()) + "\r\n";
+    Messages().show(DialogType::Error, text, Buttons::Ok);
+
+    std::vector<std::string> lines = splitLines(text);
+    lines.push_back("PG_VERSION[" + def.ProgramVersion + "]");
+    lines.push_back("DB_VERSION[" + g_dataVersion + "]");
+    lines.push_back("Serial[" + def.SerialNumber + "]");
+    lines.push_back("Server[" + def.HostName + "]");
+    lines.push_back("DatabaseName[" + userDatabaseName() + "]");
+    lines.push_back(nowText());
+    lines.push_back(def.MachineName);
+    lines.push_back(std::to_string(def.Operator.code));
+
+    // The install folder is the place of these files, but here the program may be installed
+    // system-wide and the folder read-only for the user: the report then goes to the log folder.
+    const std::string txtName = std::string(kFbErrorFileName) + ".TXT";
+    const std::string logName = std::string(kFbErrorFileName) + ".LOG";
+    fs::path folder;
+    if (!def.InstallDir.empty()) {
+        std::error_code ec;
+        if (fs::is_directory(def.InstallDir, ec)) {
+            std::ofstream probe(fs::path(def.InstallDir) / txtName, std::ios::binary | std::ios::trunc);
+            if (probe) folder = def.InstallDir;
+        }
+    }
+    if (folder.empty()) folder = logFolder();
+    writeLines(folder / txtName, lines, false);
+    writeLines(folder / logName, lines, true);
+}
+
+void ShowMessageLines(const std::string& text, DialogType type) {
+    std::vector<std::string> parts;
+    SplitByDelimiter(text, ",", parts);
+    // A text of more parts than a box takes keeps the rest, commas and all, on its last line.
+    if (parts.size() > static_cast<std::size_t>(kMaxMessageLines)) {
+        std::string rest = parts[kMaxMessageLines - 1];
+        for (std::size_t i = kMaxMessageLines; i < parts.size(); ++i) rest += "," + parts[i];
+        parts.resize(kMaxMessageLines);
+        parts.back() = std::move(rest);
+    }
+    std::string shown;
+    for (const std::string& p : parts) shown += p + "\r";
+    Messages().show(type, shown, Buttons::Ok);
+}
+
+bool IsFatalState() { return g_fatal; }
+
+void ResetFatalStateForTests() {
+    g_fatal = false;
+    g_terminationRequested = false;
+    g_terminationHandler = nullptr;
+    g_dataVersion.clear();
+    g_repair = nullptr;
+}
+
+void SetReportDataVersion(const std::string& version) { g_dataVersion = version; }
+const std::string& ReportDataVersion() { return g_dataVersion; }
+
+void SetTerminationHandler(TerminationHandler handler) { g_terminationHandler = std::move(handler); }
+bool TerminationRequested() { return g_terminationRequested; }
+void RequestTermination() {
+    g_terminationRequested = true;
+    if (g_terminationHandler) g_terminationHandler();
+}
+
+void SetConnectionRepair(TConnectionRepair* repair) { g_repair = repair; }
+
+}  // namespace karuneo::data
