@@ -112,6 +112,17 @@ struct Transaction::Impl {
     void rollbackQuietly() noexcept;
 };
 
+// Metadata of one column or parameter, read once after prepare.
+struct ColumnInfo {
+    unsigned type = 0;
+    int subType = 0;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charset = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
 // Logical value of a parameter; mapped to the message type at execution.
 struct ParamValue {
     enum class Kind { Null, Text, Integer, Double, Amount, Date, Bool } kind = Kind::Null;
@@ -133,11 +144,14 @@ struct Statement::Impl {
     Firebird::IStatement* handle = nullptr;
     unsigned type = 0;
     Firebird::IMessageMetadata* inDeclared = nullptr;
+    std::vector<ColumnInfo> inDeclaredColumns;
     Firebird::IMessageMetadata* inMeta = nullptr;  // the message actually sent
+    std::vector<ColumnInfo> inColumns;
     std::vector<std::uint64_t> inSignature;
     std::vector<unsigned char> inBuffer;
 
     Firebird::IMessageMetadata* outMeta = nullptr;
+    std::vector<ColumnInfo> outColumns;
     std::vector<unsigned char> outBuffer;
     std::vector<std::string> outNames;  // upper-cased aliases
 

@@ -52,16 +52,7 @@ std::int64_t Pow10(int n) {
     return r;
 }
 
-// Metadata of one column or parameter.
-struct Column {
-    unsigned type = 0;
-    int subType = 0;
-    int scale = 0;
-    unsigned length = 0;
-    unsigned charset = 0;
-    unsigned offset = 0;
-    unsigned nullOffset = 0;
-};
+using Column = ColumnInfo;
 
 Column Describe(IMessageMetadata* meta, unsigned i) {
     return fb::Call([&](ThrowStatusWrapper* st) {
@@ -213,7 +204,11 @@ void Statement::Impl::ensurePrepared() {
             outNames.clear();
             for (unsigned i = 0; i < n; ++i) outNames.push_back(Upper(Cp932ToUtf8(outMeta->getAlias(st, i))));
         });
+        outColumns.clear();
+        for (unsigned i = 0; i < outNames.size(); ++i) outColumns.push_back(Describe(outMeta, i));
         unsigned count = fb::Call([&](ThrowStatusWrapper* st) { return inDeclared->getCount(st); });
+        inDeclaredColumns.clear();
+        for (unsigned i = 0; i < count; ++i) inDeclaredColumns.push_back(Describe(inDeclared, i));
         if (count != translated.names.size())
             fb::Misuse("the statement has " + std::to_string(count) + " parameters, the text names " +
                        std::to_string(translated.names.size()));
@@ -303,12 +298,10 @@ void WriteBlob(IAttachment* att, ITransaction* tra, const std::string& bytes, IS
 
 void Statement::Impl::buildInput() {
     unsigned count = static_cast<unsigned>(positionToValue.size());
-    std::vector<Column> declared;
     std::vector<Wire> wires;
     std::vector<std::uint64_t> signature;
     for (unsigned i = 0; i < count; ++i) {
-        declared.push_back(Describe(inDeclared, i));
-        wires.push_back(WireFor(values[positionToValue[i]], declared.back()));
+        wires.push_back(WireFor(values[positionToValue[i]], inDeclaredColumns[i]));
         signature.push_back(Signature(wires.back()));
     }
     if (!inMeta || signature != inSignature) {
@@ -335,10 +328,12 @@ void Statement::Impl::buildInput() {
         });
         inSignature = signature;
         inBuffer.assign(fb::Call([&](ThrowStatusWrapper* st) { return inMeta->getMessageLength(st); }), 0);
+        inColumns.clear();
+        for (unsigned i = 0; i < count; ++i) inColumns.push_back(Describe(inMeta, i));
     }
 
     for (unsigned i = 0; i < count; ++i) {
-        Column m = Describe(inMeta, i);
+        const Column& m = inColumns[i];
         const Wire& w = wires[i];
         const ParamValue& v = values[positionToValue[i]];
         unsigned char* p = inBuffer.data() + m.offset;
@@ -590,7 +585,7 @@ struct RawField {
 RawField Raw(const Statement::Impl& s, unsigned index) {
     if (!s.rowValid) fb::Misuse("no current row: " + s.sql.substr(0, 60));
     RawField r;
-    r.column = Describe(s.outMeta, index);
+    r.column = s.outColumns[index];
     r.data = s.outBuffer.data() + r.column.offset;
     r.null = Load<short>(s.outBuffer.data() + r.column.nullOffset) != 0;
     r.name = s.outNames[index];

@@ -73,6 +73,7 @@ TEST_F(DbTest, MisuseIsReportedWithCodeZero) {
     };
     expectMisuse([&] { lazy.open(); }, "a statement on an inactive transaction");
     expectMisuse([&] { lazy.setInt("B", 1); }, "an unknown parameter name");
+    expectMisuse([&] { lazy.setString("A", "\xF0\x9F\x98\x80"); }, "text that CP932 cannot hold");
     tr.start();
     expectMisuse([&] { lazy.field("NOPE"); }, "an unknown field name");
     expectMisuse([&] { lazy.field("A").asInt(); }, "a field without a current row");
