@@ -63,7 +63,8 @@ TranslatedSql TranslateNamedParameters(std::string_view sql) {
         } else if (c == ':') {
             size_t j = i + 1;
             while (j < sql.size() && IsNameChar(sql[j])) ++j;
-            if (j == i + 1) fb::Misuse("a ':' without a parameter name in SQL at offset " + std::to_string(i));
+            if (j == i + 1)
+                fb::Misuse("a ':' without a parameter name in SQL at offset " + std::to_string(i));
             result.names.push_back(Upper(sql.substr(i + 1, j - i - 1)));
             result.text.push_back('?');
             i = j;

@@ -91,7 +91,8 @@ private:
         int startLine = line_;
         advance(2);
         while (!atEnd() && !startsWith("*/")) advance(1);
-        if (atEnd()) fb::Misuse("script: comment opened on line " + std::to_string(startLine) + " is not closed");
+        if (atEnd())
+            fb::Misuse("script: comment opened on line " + std::to_string(startLine) + " is not closed");
         advance(2);
     }
 
@@ -99,7 +100,9 @@ private:
         int startLine = line_;
         advance(1);
         while (true) {
-            if (atEnd()) fb::Misuse("script: quoted text opened on line " + std::to_string(startLine) + " is not closed");
+            if (atEnd())
+                fb::Misuse("script: quoted text opened on line " + std::to_string(startLine) +
+                           " is not closed");
             if (s_[pos_] == quote) {
                 advance(1);
                 if (!atEnd() && s_[pos_] == quote) {
@@ -125,10 +128,27 @@ std::string TrimRight(std::string s) {
 // Commands of the command-line tool that only change its own behaviour.
 bool IsClientSetCommand(const std::vector<std::string>& w) {
     if (w.size() < 2 || w[0] != "SET") return false;
-    static const char* const kClient[] = {"NAMES", "AUTODDL", "ECHO", "LIST", "BAIL", "STATS", "PLAN",
-                                          "PLANONLY", "COUNT", "WARNINGS", "WNG", "HEADING", "BLOBDISPLAY",
-                                          "BLOB", "TIME", "SQLDA_DISPLAY", "ROWCOUNT", "EXPLAIN",
-                                          "KEEP_TRAN_PARAMS", "PER_TABLE_STATS", "WIDTH"};
+    static const char* const kClient[] = {"NAMES",
+                                          "AUTODDL",
+                                          "ECHO",
+                                          "LIST",
+                                          "BAIL",
+                                          "STATS",
+                                          "PLAN",
+                                          "PLANONLY",
+                                          "COUNT",
+                                          "WARNINGS",
+                                          "WNG",
+                                          "HEADING",
+                                          "BLOBDISPLAY",
+                                          "BLOB",
+                                          "TIME",
+                                          "SQLDA_DISPLAY",
+                                          "ROWCOUNT",
+                                          "EXPLAIN",
+                                          "KEEP_TRAN_PARAMS",
+                                          "PER_TABLE_STATS",
+                                          "WIDTH"};
     if (w[1] == "SQL") return true;  // SET SQL DIALECT: checked by the caller
     for (const char* k : kClient) {
         if (w[1] == k) return true;
@@ -155,7 +175,8 @@ std::vector<ScriptStatement> SplitScript(std::string_view script) {
         if (text.empty()) continue;
         auto words = Words(text);
         if (words.size() >= 2 && words[0] == "SET" && words[1] == "TERM") {
-            if (words.size() != 3) fb::Misuse("script line " + std::to_string(line) + ": SET TERM needs one terminator");
+            if (words.size() != 3)
+                fb::Misuse("script line " + std::to_string(line) + ": SET TERM needs one terminator");
             // The new terminator is the last word, in its own case.
             term = text.substr(text.find_last_of(" \t\r\n") + 1);
             continue;
@@ -186,8 +207,9 @@ int ExecuteScript(Database& db, std::string_view scriptUtf8) {
                 ++executed;
                 continue;
             }
-            if (!words.empty() && (words[0] == "CONNECT" || (words.size() > 1 && words[0] == "CREATE" &&
-                                                             (words[1] == "DATABASE" || words[1] == "SCHEMA"))))
+            if (!words.empty() &&
+                (words[0] == "CONNECT" || (words.size() > 1 && words[0] == "CREATE" &&
+                                           (words[1] == "DATABASE" || words[1] == "SCHEMA"))))
                 fb::Misuse("a script cannot connect or create databases");
             if (!tr.active()) tr.start();
             std::string sql;
@@ -215,7 +237,8 @@ int ExecuteScript(Database& db, std::string_view scriptUtf8) {
         } catch (const DatabaseError& e) {
             tr.impl()->rollbackQuietly();
             throw DatabaseError("script statement " + std::to_string(number) + " (line " +
-                                    std::to_string(statement.line) + ": " + FirstLine(statement.text) + "): " + e.what(),
+                                    std::to_string(statement.line) + ": " + FirstLine(statement.text) +
+                                    "): " + e.what(),
                                 e.gdsCode(), e.sqlCode(), e.sqlState());
         }
     }

@@ -36,7 +36,8 @@ struct Services::Impl {
         std::vector<unsigned char> buffer(32768);
         while (true) {
             fb::Call([&](ThrowStatusWrapper* st) {
-                svc->query(st, 0, nullptr, sizeof items, items, static_cast<unsigned>(buffer.size()), buffer.data());
+                svc->query(st, 0, nullptr, sizeof items, items, static_cast<unsigned>(buffer.size()),
+                           buffer.data());
             });
             bool gotText = false, notReady = false;
             const unsigned char* p = buffer.data();
@@ -130,8 +131,8 @@ std::vector<std::string> Services::validate(const std::string& database) {
     fb::Xpb spb(IXpbBuilder::SPB_START);
     spb.tag(isc_action_svc_repair);
     spb.str(isc_spb_dbname, database);
-    spb.integer(isc_spb_options,
-                isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db | isc_spb_rpr_ignore_checksum);
+    spb.integer(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db |
+                                     isc_spb_rpr_ignore_checksum);
     impl_->start(spb);
     return impl_->readOutput();
 }
@@ -149,7 +150,8 @@ std::vector<std::string> Services::attachedDatabases() {
     while (p < end && *p != isc_info_end) {
         unsigned char item = *p++;
         if (item == isc_info_truncated) fb::Misuse("services manager: list of attached databases truncated");
-        if (item != isc_info_svc_svr_db_info) fb::Misuse("services manager: unexpected answer item " + std::to_string(item));
+        if (item != isc_info_svc_svr_db_info)
+            fb::Misuse("services manager: unexpected answer item " + std::to_string(item));
         while (p < end && *p != isc_info_flag_end) {
             unsigned char tag = *p++;
             // Counts are four-byte integers; a name has a two-byte length.

@@ -16,7 +16,7 @@ struct BackupOptions {
 };
 
 struct RestoreOptions {
-    bool replace = true;          // replace an existing file (a missing one is created)
+    bool replace = true;  // replace an existing file (a missing one is created)
     int pageSize = 16384;
     int pageBuffers = 4096;
     bool deactivateIndexes = false;

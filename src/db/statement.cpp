@@ -222,7 +222,8 @@ unsigned Statement::Impl::valueIndex(std::string_view name) const {
     std::string key = Upper(name);
     if (!key.empty() && key[0] == ':') key.erase(0, 1);
     auto it = std::find(uniqueNames.begin(), uniqueNames.end(), key);
-    if (it == uniqueNames.end()) fb::Misuse("unknown parameter name \"" + std::string(name) + "\" in: " + sql.substr(0, 80));
+    if (it == uniqueNames.end())
+        fb::Misuse("unknown parameter name \"" + std::string(name) + "\" in: " + sql.substr(0, 80));
     return static_cast<unsigned>(it - uniqueNames.begin());
 }
 
@@ -240,7 +241,8 @@ struct Wire {
 
 unsigned TextCapacity(size_t bytes, const Column& declared) {
     // A stable length keeps the message layout unchanged between executions.
-    size_t cap = IsText(declared.type) ? std::max<size_t>(declared.length, bytes) : std::max<size_t>(64, bytes);
+    size_t cap =
+        IsText(declared.type) ? std::max<size_t>(declared.length, bytes) : std::max<size_t>(64, bytes);
     return static_cast<unsigned>(std::max<size_t>(cap, 1));
 }
 
@@ -251,7 +253,8 @@ Wire WireFor(const ParamValue& v, const Column& d) {
             return {d.type, d.subType, d.scale, d.length, d.charset, true};
         case K::Text:
             if (d.type == SQL_BLOB) return {SQL_BLOB, d.subType, 0, sizeof(ISC_QUAD), d.charset};
-            return {SQL_VARYING, 0, 0, TextCapacity(v.text.size(), d), IsText(d.type) ? d.charset : kCharsetNone};
+            return {SQL_VARYING, 0, 0, TextCapacity(v.text.size(), d),
+                    IsText(d.type) ? d.charset : kCharsetNone};
         case K::Integer:
         case K::Bool:
             if (d.type == SQL_BOOLEAN) return {SQL_BOOLEAN, 0, 0, 1};
@@ -260,7 +263,8 @@ Wire WireFor(const ParamValue& v, const Column& d) {
             return {SQL_DOUBLE, 0, 0, 8};
         case K::Amount:
             if (IsExactNumeric(d.type)) return {SQL_INT64, 0, d.scale, 8};
-            if (d.type == SQL_DOUBLE || d.type == SQL_FLOAT || d.type == SQL_D_FLOAT) return {SQL_DOUBLE, 0, 0, 8};
+            if (d.type == SQL_DOUBLE || d.type == SQL_FLOAT || d.type == SQL_D_FLOAT)
+                return {SQL_DOUBLE, 0, 0, 8};
             if (IsText(d.type)) return {SQL_VARYING, 0, 0, TextCapacity(32, d), d.charset};
             return {SQL_INT64, 0, -4, 8};
         case K::Date:
@@ -273,7 +277,8 @@ Wire WireFor(const ParamValue& v, const Column& d) {
 
 std::uint64_t Signature(const Wire& w) {
     return static_cast<std::uint64_t>(w.type) | (static_cast<std::uint64_t>(w.subType & 0xFF) << 16) |
-           (static_cast<std::uint64_t>(w.scale & 0xFF) << 24) | (static_cast<std::uint64_t>(w.charset & 0xFF) << 32) |
+           (static_cast<std::uint64_t>(w.scale & 0xFF) << 24) |
+           (static_cast<std::uint64_t>(w.charset & 0xFF) << 32) |
            (static_cast<std::uint64_t>(w.length & 0xFFFFFF) << 40);
 }
 
@@ -358,7 +363,8 @@ void Statement::Impl::buildInput() {
                 break;
             case SQL_INT64:
                 if (v.kind == K::Amount)
-                    Store<std::int64_t>(p, w.scale == -4 ? v.integer : Amount::fromRaw(v.integer).toScaled(w.scale));
+                    Store<std::int64_t>(
+                        p, w.scale == -4 ? v.integer : Amount::fromRaw(v.integer).toScaled(w.scale));
                 else if (v.kind == K::Bool)
                     Store<std::int64_t>(p, v.boolean ? 1 : 0);
                 else
@@ -594,7 +600,8 @@ RawField Raw(const Statement::Impl& s, unsigned index) {
 }
 
 [[noreturn]] void CannotRead(const RawField& f, const char* as) {
-    fb::Misuse("field " + f.name + " (SQL type " + std::to_string(f.column.type) + ") cannot be read as " + as);
+    fb::Misuse("field " + f.name + " (SQL type " + std::to_string(f.column.type) + ") cannot be read as " +
+               as);
 }
 
 std::string ReadBlob(const RawField& f) {
@@ -643,9 +650,12 @@ std::string DecodeText(const std::string& bytes, unsigned charset) {
 
 std::int64_t ScaledValue(const RawField& f) {
     switch (f.column.type) {
-        case SQL_SHORT: return Load<std::int16_t>(f.data);
-        case SQL_LONG: return Load<std::int32_t>(f.data);
-        default: return Load<std::int64_t>(f.data);
+        case SQL_SHORT:
+            return Load<std::int16_t>(f.data);
+        case SQL_LONG:
+            return Load<std::int32_t>(f.data);
+        default:
+            return Load<std::int64_t>(f.data);
     }
 }
 

@@ -81,7 +81,12 @@ TEST_F(DbTest, MisuseIsReportedWithCodeZero) {
     Statement insert(db, tr, "INSERT INTO T (A) VALUES (1)");
     expectMisuse([&] { insert.open(); }, "opening an insert");
     Database other;
-    expectMisuse([&] { Transaction t(other); t.start(); }, "a transaction on an unconnected database");
+    expectMisuse(
+        [&] {
+            Transaction t(other);
+            t.start();
+        },
+        "a transaction on an unconnected database");
 }
 
 TEST_F(DbTest, ServerErrorsKeepTheirCodesAndTheConnectionStaysUsable) {

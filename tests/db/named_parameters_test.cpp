@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"UPDATE T SET A=:a, B=:Long_Name$2 WHERE C=:A",
                         "UPDATE T SET A=?, B=? WHERE C=?",
                         {"A", "LONG_NAME$2", "A"}},
-        TranslationCase{"SELECT ':X', 'it''s :Y' FROM T WHERE A=:Z", "SELECT ':X', 'it''s :Y' FROM T WHERE A=?", {"Z"}},
+        TranslationCase{
+            "SELECT ':X', 'it''s :Y' FROM T WHERE A=:Z", "SELECT ':X', 'it''s :Y' FROM T WHERE A=?", {"Z"}},
         TranslationCase{"SELECT \"odd:NAME\" FROM \"T\"\"x:Q\" WHERE B=(:B)",
                         "SELECT \"odd:NAME\" FROM \"T\"\"x:Q\" WHERE B=(?)",
                         {"B"}},
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"SELECT SHORTNAME FROM LONGTOSHORTFILENAME(:LONGNAME)",
                         "SELECT SHORTNAME FROM LONGTOSHORTFILENAME(?)",
                         {"LONGNAME"}},
-        TranslationCase{"SELECT A FROM T WHERE X=:X||'日本:語'", "SELECT A FROM T WHERE X=?||'日本:語'", {"X"}}));
+        TranslationCase{
+            "SELECT A FROM T WHERE X=:X||'日本:語'", "SELECT A FROM T WHERE X=?||'日本:語'", {"X"}}));
 
 TEST(TranslationErrors, MalformedTextIsRefusedWithCodeZero) {
     for (const char* sql : {"SELECT 'open FROM T", "SELECT A FROM T WHERE A=: B", "SELECT A FROM T WHERE A=?",
@@ -78,8 +80,7 @@ TEST_P(SplitScriptTest, FindsStatementsAndTheirLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitScriptTest,
     ::testing::Values(
-        SplitCase{"", {}, {}},
-        SplitCase{"  -- only a comment\n/* and ; another */\n\n", {}, {}},
+        SplitCase{"", {}, {}}, SplitCase{"  -- only a comment\n/* and ; another */\n\n", {}, {}},
         SplitCase{"CREATE TABLE A (X INTEGER);\n\nINSERT INTO A VALUES (1);",
                   {"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"},
                   {1, 3}},

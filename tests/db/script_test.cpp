@@ -59,7 +59,8 @@ TEST_F(DbTest, ScriptErrorNamesTheStatementAndRollsBackOpenWork) {
         std::string message = e.what();
         EXPECT_EQ(e.gdsCode(), kGdsUnknownTable);
         EXPECT_EQ(e.sqlCode(), -204);
-        EXPECT_NE(message.find("statement 3 (line 4: INSERT INTO MISSING_TABLE)"), std::string::npos) << message;
+        EXPECT_NE(message.find("statement 3 (line 4: INSERT INTO MISSING_TABLE)"), std::string::npos)
+            << message;
         EXPECT_NE(message.find("MISSING_TABLE"), std::string::npos);
     }
     // The DDL was committed when it ran; the uncommitted insert is gone.

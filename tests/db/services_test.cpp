@@ -1,9 +1,10 @@
+#include "db/services.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "db/database_error.h"
-#include "db/services.h"
 #include "db_fixture.h"
 
 namespace karuneo::db::test {
@@ -42,7 +43,8 @@ CREATE INDEX ITEM_NAME ON ITEM (NAME);
 };
 
 bool HasLineContaining(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const auto& l) { return l.find(text) != std::string::npos; });
 }
 
 TEST_F(DbServicesTest, BackupThenRestoreGivesTheSameRows) {

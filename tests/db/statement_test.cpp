@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kTypesTable =
     "CREATE TABLE TYPES (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(40), I INTEGER, BI BIGINT, "
-    "N164 NUMERIC(16,4), N92 NUMERIC(9,2), DBL DOUBLE PRECISION, D DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, "
+    "N164 NUMERIC(16,4), N92 NUMERIC(9,2), DBL DOUBLE PRECISION, D DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE "
+    "TEXT, "
     "FLAG SMALLINT, FIXED CHAR(4));";
 
 Date Day(int y, int m, int d) { return *TryEncodeDate(y, m, d); }
@@ -38,10 +39,11 @@ protected:
 TEST_F(DbTypesTest, ValuesRoundTripThroughOnePreparedInsert) {
     const std::string longMemo(100000, 'x');
     const std::vector<Row> rows = {
-        {"日本語～ﾃｽﾄｱｲｳ", 2147483647, INT64_MAX, Amount::fromRaw(9999999999999999), Amount::fromRaw(12345678900),
-         1.5e300, Day(2024, 2, 29), Day(2024, 3, 1) + EncodeTime(13, 45, 30, 250), "摘要～ｶﾅ\n二行目"},
-        {"", -2147483647 - 1, INT64_MIN + 1, Amount::fromRaw(-1234567890123456), Amount::fromRaw(-100),
-         -0.1, Day(1899, 12, 30), Day(1900, 1, 1), longMemo},
+        {"日本語～ﾃｽﾄｱｲｳ", 2147483647, INT64_MAX, Amount::fromRaw(9999999999999999),
+         Amount::fromRaw(12345678900), 1.5e300, Day(2024, 2, 29),
+         Day(2024, 3, 1) + EncodeTime(13, 45, 30, 250), "摘要～ｶﾅ\n二行目"},
+        {"", -2147483647 - 1, INT64_MIN + 1, Amount::fromRaw(-1234567890123456), Amount::fromRaw(-100), -0.1,
+         Day(1899, 12, 30), Day(1900, 1, 1), longMemo},
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          std::nullopt, std::nullopt},
     };
@@ -55,15 +57,42 @@ TEST_F(DbTypesTest, ValuesRoundTripThroughOnePreparedInsert) {
         const Row& r = rows[k];
         ins.setInt("ID", static_cast<int>(k));
         // Values persist between executions, so each row sets or nulls every parameter.
-        if (r.txt) ins.setString("TXT", *r.txt); else ins.setNull("TXT");
-        if (r.i) ins.setInt("I", *r.i); else ins.setNull("I");
-        if (r.bi) ins.setInt64("BI", *r.bi); else ins.setNull("BI");
-        if (r.n164) ins.setAmount("N164", *r.n164); else ins.setNull("N164");
-        if (r.n92) ins.setAmount("N92", *r.n92); else ins.setNull("N92");
-        if (r.dbl) ins.setDouble("DBL", *r.dbl); else ins.setNull("DBL");
-        if (r.d) ins.setDate("D", *r.d); else ins.setNull("D");
-        if (r.ts) ins.setDate("TS", *r.ts); else ins.setNull("TS");
-        if (r.memo) ins.setString("MEMO", *r.memo); else ins.setNull("MEMO");
+        if (r.txt)
+            ins.setString("TXT", *r.txt);
+        else
+            ins.setNull("TXT");
+        if (r.i)
+            ins.setInt("I", *r.i);
+        else
+            ins.setNull("I");
+        if (r.bi)
+            ins.setInt64("BI", *r.bi);
+        else
+            ins.setNull("BI");
+        if (r.n164)
+            ins.setAmount("N164", *r.n164);
+        else
+            ins.setNull("N164");
+        if (r.n92)
+            ins.setAmount("N92", *r.n92);
+        else
+            ins.setNull("N92");
+        if (r.dbl)
+            ins.setDouble("DBL", *r.dbl);
+        else
+            ins.setNull("DBL");
+        if (r.d)
+            ins.setDate("D", *r.d);
+        else
+            ins.setNull("D");
+        if (r.ts)
+            ins.setDate("TS", *r.ts);
+        else
+            ins.setNull("TS");
+        if (r.memo)
+            ins.setString("MEMO", *r.memo);
+        else
+            ins.setNull("MEMO");
         ins.execute();
         EXPECT_EQ(ins.rowsAffected(), 1u);
     }
@@ -131,14 +160,14 @@ TEST_F(DbTypesTest, SettersConvertToTheParameterType) {
     Statement ins(db, tr,
                   "INSERT INTO TYPES (ID, TXT, I, N164, N92, DBL, D, TS, FLAG) "
                   "VALUES (1, :TXT, :I, :N164, :N92, :DBL, :D, :TS, :FLAG)");
-    ins.setInt("TXT", 42);                                // number to text
-    ins.setString("I", "123");                            // text parsed by the server
-    ins.setInt("N164", 5);                                // integer to a scaled column
-    ins.setAmount("N92", *Amount::parse("12.345"));       // to the nearest hundredth, halves away from zero
-    ins.setAmount("DBL", *Amount::parse("-0.5"));         // amount to a double
-    ins.setDate("D", Day(2023, 4, 1) + 0.75);             // DATE keeps the day only
+    ins.setInt("TXT", 42);                           // number to text
+    ins.setString("I", "123");                       // text parsed by the server
+    ins.setInt("N164", 5);                           // integer to a scaled column
+    ins.setAmount("N92", *Amount::parse("12.345"));  // to the nearest hundredth, halves away from zero
+    ins.setAmount("DBL", *Amount::parse("-0.5"));    // amount to a double
+    ins.setDate("D", Day(2023, 4, 1) + 0.75);        // DATE keeps the day only
     ins.setDate("TS", Day(2023, 4, 1) + EncodeTime(18, 0, 0));
-    ins.setBool("FLAG", true);                            // bool to a SMALLINT flag
+    ins.setBool("FLAG", true);  // bool to a SMALLINT flag
     ins.execute();
 
     Statement sel(db, tr, "SELECT TXT, I, N164, N92, DBL, D, TS, FLAG FROM TYPES");
@@ -155,8 +184,9 @@ TEST_F(DbTypesTest, SettersConvertToTheParameterType) {
 }
 
 TEST_F(DbTypesTest, ReadersConvertFromTheColumnType) {
-    exec("INSERT INTO TYPES (ID, TXT, I, N164, N92, DBL, D, TS, FIXED) VALUES "
-         "(1, ' 77 ', 9, -1234.5, 2.50, 1234.56785, '2024-01-05', '2024-01-05 06:07:08', 'ab')");
+    exec(
+        "INSERT INTO TYPES (ID, TXT, I, N164, N92, DBL, D, TS, FIXED) VALUES "
+        "(1, ' 77 ', 9, -1234.5, 2.50, 1234.56785, '2024-01-05', '2024-01-05 06:07:08', 'ab')");
     Transaction tr(db);
     tr.start();
     Statement st(db, tr, "SELECT TXT, I, N164, N92, DBL, D, TS, FIXED FROM TYPES");
