@@ -210,13 +210,14 @@ void YearWriter::run(int journalCount) {
                           {Kind::OtherIncome, 22, 0.03 * s}};
             break;
         case BooksKind::Agriculture:
-            expenseShare = 0.45;
+            expenseShare = 0.4;
             templates_ = {{Kind::CreditSale, 35, 0.85 * s}, {Kind::Collection, 15, 0.85 * s * 11 / 12},
                           {Kind::CashSale, 10, 0.13 * s}, {Kind::Expense, 40, expenseShare * s},
                           {Kind::HouseholdUse, 2, 0.015 * s}, {Kind::MiscIncome, 1, 0.02 * s}};
             break;
         case BooksKind::Corporate:
             expenseShare = 0.1;
+            purchaseShare = 0.55;
             templates_ = {{Kind::CreditSale, 30, 0.95 * s}, {Kind::CashSale, 5, 0.05 * s},
                           {Kind::Collection, 15, 0.95 * s * 11 / 12}, {Kind::CreditPurchase, 20, purchaseShare * s},
                           {Kind::PayPayable, 12, purchaseShare * s * 11 / 12}, {Kind::Expense, 25, expenseShare * s},
@@ -290,7 +291,7 @@ void YearWriter::runEvent(const Event& e, int month) {
             break;
         case 1: {
             if (e.index < 0) {  // the officer's pay
-                const std::int64_t gross = plan_.annualSales / 60 / 10000 * 10000;
+                const std::int64_t gross = plan_.annualSales / 120 / 10000 * 10000;
                 const std::int64_t wh = gross * 8 / 100 / 10 * 10;
                 withheldThisMonth_ += wh;
                 post("役員報酬", {plain(acc(Role::OfficerPay), kDebit, gross), plain(acc(Role::Withholding), kCredit, wh),

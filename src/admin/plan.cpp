@@ -143,7 +143,7 @@ Plan MakePlan(BooksKind kind, int year, Rng& rng) {
             break;
         }
         case BooksKind::RealEstate: {
-            const int count = static_cast<int>(rng.between(4, 8));
+            const int count = static_cast<int>(rng.between(6, 10));
             const std::vector<std::string> towns = {"世田谷区桜丘三丁目", "杉並区阿佐谷南一丁目", "練馬区豊玉北五丁目",
                                                     "目黒区中町二丁目", "大田区池上四丁目"};
             for (int i = 0; i < count; ++i) {
@@ -160,7 +160,7 @@ Plan MakePlan(BooksKind kind, int year, Rng& rng) {
                 if (pr.endYear < year) pr.endYear = year + 1;
                 pr.endMonth = pr.startMonth;
                 pr.area = rng.between(20, parking ? 300 : 80);
-                pr.monthly = yen(parking ? 30000 : 60000, parking ? 80000 : 150000, 1000);
+                pr.monthly = yen(parking ? 30000 : 70000, parking ? 80000 : 180000, 1000);
                 pr.deposit = parking ? 0 : pr.monthly * 2;
                 pr.taxable = parking || i == 0;
                 p.properties.push_back(pr);
@@ -189,7 +189,7 @@ Plan MakePlan(BooksKind kind, int year, Rng& rng) {
             break;
         }
         case BooksKind::Agriculture: {
-            p.annualSales = yen(6'000'000, 15'000'000, 10000);
+            p.annualSales = yen(9'000'000, 20'000'000, 10000);
             for (int i = 0; i < 3; ++i) {
                 Person e = person(static_cast<int>(rng.between(20, 70)));
                 e.monthly = yen(30000, 90000, 1000);
@@ -214,7 +214,7 @@ Plan MakePlan(BooksKind kind, int year, Rng& rng) {
             break;
         }
         case BooksKind::Corporate: {
-            p.annualSales = yen(60'000'000, 150'000'000, 100000);
+            p.annualSales = yen(80'000'000, 200'000'000, 100000);
             for (int i = 0; i < 4; ++i) {
                 Person e = person(static_cast<int>(rng.between(22, 60)));
                 e.monthly = yen(200000, 350000, 1000);
