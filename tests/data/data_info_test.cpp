@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "admin/journal_generator.h"
 #include "admin/schema_text.h"
+#include "admin/user_database.h"
 #include "core/cp932.h"
 #include "core/date.h"
 #include "core/ini_file.h"
@@ -354,6 +357,35 @@ TEST_F(DataInfoDatabaseTest, DatabaseThatCannotBeOpenedReadsAsStatusZero) {
     EXPECT_TRUE(ReadIniFile("", folder, rec));
     EXPECT_EQ(rec.Status, 0);
     EXPECT_FALSE(fs::exists(iniPath()));
+}
+
+// The generator writes an information file of its own beside the books; rebuilt from the
+// database alone, the same folder must read the same.
+TEST_F(DataInfoTest, GeneratedDataSetReadsTheSameFromItsDatabase) {
+    const admin::Books books = admin::GenerateBooks(admin::BooksKind::Agriculture, 2023, 5, 20);
+    const admin::UserDatabaseResult made = admin::CreateUserDatabase(folder, books);
+    const TDataInfomationRec fromFile = read();
+    ASSERT_EQ(fromFile.DataKbn, 2);  // the generator's file was really read
+
+    fs::remove(made.infoFile);
+    const TDataInfomationRec fromDatabase = read();
+    ASSERT_TRUE(fs::exists(made.infoFile));
+    EXPECT_EQ(fromDatabase.Status, 1);
+    EXPECT_EQ(fromDatabase.DataListName, fromFile.DataListName);
+    EXPECT_EQ(fromDatabase.DataKbn, fromFile.DataKbn);
+    EXPECT_EQ(fromDatabase.CodeKbn, fromFile.CodeKbn);
+    EXPECT_EQ(fromDatabase.Shougou, fromFile.Shougou);
+    EXPECT_EQ(fromDatabase.Kana, fromFile.Kana);
+    EXPECT_EQ(fromDatabase.Nendo, fromFile.Nendo);
+    EXPECT_EQ(fromDatabase.Kishu, fromFile.Kishu);
+    EXPECT_EQ(fromDatabase.Kimatu, fromFile.Kimatu);
+    EXPECT_EQ(fromDatabase.Kishu, "2023/01/01");
+    EXPECT_EQ(fromDatabase.Tanto, fromFile.Tanto);
+    EXPECT_EQ(fromDatabase.Siten, fromFile.Siten);
+    EXPECT_EQ(fromDatabase.Bumon, fromFile.Bumon);
+    EXPECT_EQ(fromDatabase.GassanKbn, fromFile.GassanKbn);
+    EXPECT_EQ(std::tie(fromDatabase.VerMajor, fromDatabase.VerMinor1, fromDatabase.VerMinor2),
+              std::tie(fromFile.VerMajor, fromFile.VerMinor1, fromFile.VerMinor2));
 }
 
 }  // namespace
