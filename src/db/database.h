@@ -1,7 +1,9 @@
 // A connection to one Firebird database (RAII, move-only).
 //
 // Names: "folder/file.fdb" opens the file with the embedded engine of this process;
-// "host:folder/file.fdb" talks TCP to the Firebird server on that host.
+// "host:folder/file.fdb" talks TCP to the Firebird server on that host. Names are UTF-8; the
+// first connection of the process switches a non-UTF-8 LC_CTYPE to UTF-8 so that the engine can
+// convert them to file-system names.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,10 @@
 #include "db/fb_internal.h"
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
+
 #include "core/cp932.h"
 
 namespace karuneo::db::fb {
@@ -16,9 +21,28 @@ IUtil* Util() {
     return util;
 }
 
+namespace {
+
+// File names travel as UTF-8 (isc_dpb_utf8_filename); the engine converts them to the file
+// system's character set as the C library's LC_CTYPE names it. A process that never called
+// setlocale has the "C" locale, in which every non-ASCII file name fails with "Cannot
+// transliterate". Program strings are UTF-8 throughout, so a non-UTF-8 character type is
+// replaced by the environment's or, failing that, C.UTF-8, once, before the engine starts.
+void UseUtf8CharacterType() {
+    auto isUtf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+    if (isUtf8()) return;
+    if (std::setlocale(LC_CTYPE, "") && isUtf8()) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
 IProvider* Provider() {
     // One dispatcher for the whole process; it lives until ShutdownClientLibrary.
-    static IProvider* provider = Master()->getDispatcher();
+    static IProvider* provider = [] {
+        UseUtf8CharacterType();
+        return Master()->getDispatcher();
+    }();
     return provider;
 }
 

@@ -160,7 +160,8 @@ std::vector<std::string> Services::attachedDatabases() {
             } else if (tag == isc_spb_dbname) {
                 auto len = static_cast<size_t>(isc_portable_integer(p, 2));
                 p += 2;
-                names.push_back(Cp932ToUtf8(std::string(reinterpret_cast<const char*>(p), len)));
+                // UTF-8 already: the attachment asked for UTF-8 file names.
+                names.emplace_back(reinterpret_cast<const char*>(p), len);
                 p += len;
             } else {
                 fb::Misuse("services manager: unexpected database information tag " + std::to_string(tag));

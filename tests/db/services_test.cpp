@@ -83,6 +83,30 @@ TEST_F(DbServicesTest, BackupThenRestoreGivesTheSameRows) {
     EXPECT_EQ(Digest(copy), expected);
 }
 
+TEST_F(DbServicesTest, JapaneseFileNamesWorkForConnectionsAndServices) {
+    const std::filesystem::path folder = dir.path() / "顧客データ 01";
+    std::filesystem::create_directory(folder);
+    const std::string original = (folder / "会計.fdb").string();
+    const std::string backup = (folder / "控え.fbk").string();
+    const std::string restored = (folder / "復元.fdb").string();
+
+    Database jp = Database::create(original, EmbeddedParams());
+    Services svc = local();
+    auto attached = svc.attachedDatabases();
+    EXPECT_NE(std::find(attached.begin(), attached.end(), original), attached.end()) << original;
+    ExecuteScript(jp,
+                  "CREATE TABLE ITEM (ID INTEGER, NAME VARCHAR(100), AMT NUMERIC(16,4));"
+                  "INSERT INTO ITEM VALUES (1, '現金', 10.5);");
+    const std::string expected = Digest(jp);
+    jp.detach();
+
+    svc.backup(original, backup);
+    svc.restore(backup, restored);
+    EXPECT_EQ(svc.validate(restored), std::vector<std::string>{});
+    Database copy = Database::attach(restored, EmbeddedParams());
+    EXPECT_EQ(Digest(copy), expected);
+}
+
 TEST_F(DbServicesTest, RestoreOfAMissingBackupIsAnError) {
     Services svc = local();
     EXPECT_THROW(svc.restore(file("missing.fbk"), file("x.fdb")), DatabaseError);
