@@ -2,6 +2,7 @@
 // and the balance source procedure.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -129,9 +130,10 @@ TEST_P(UserDatabase, HoldsTheBooksAndTheBalanceSourceAddsThemUp) {
 TEST(UserDatabaseFailure, RefusesAnExistingFileAndRemovesAHalfMadeOne) {
     test::TempDir dir;
     const Books empty = GenerateBooks(BooksKind::General, 2023, 1, 0, true);
-    const UserDatabaseResult made = CreateUserDatabase(dir.path(), empty);
+    const auto existing = dir.path() / "qxacc.fdb";
+    { std::ofstream(existing) << "not a database"; }
     EXPECT_THROW(CreateUserDatabase(dir.path(), empty), std::runtime_error);
-    EXPECT_TRUE(std::filesystem::exists(made.file));
+    EXPECT_EQ(std::filesystem::file_size(existing), 14u) << "an existing file is left alone";
 
     // A settings row twice breaks the primary key halfway through the inserts.
     Books broken = GenerateBooks(BooksKind::General, 2023, 1, 0, true);
