@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kRestartNotice =
-    "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]後、何回かメッセージが表示される場合があります）"
+    "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]"
+    "後、何回かメッセージが表示される場合があります）"
     "\rアプリケーションが終了しましたら再起動して下さい。\r";
 constexpr const char* kStandAloneNote = "\r※注意 共有サーバーのデータ利用時は自動保管されません。\r";
 constexpr const char* kNetworkLostIntro =
@@ -48,8 +49,12 @@ public:
         if (HasDM()) DM().IBDatabaseDAT.forceClose();
     }
     bool DatWasOpened() override { return HasDM() && !DM().DatFolder().empty(); }
+    // The folder that was actually open: usually the current data path, but a restore opens
+    // the database of another folder, and that is the one to bring back.
     bool ReconnectDat() override {
-        return HasDM() && DM().fnAccDatConnected(std::string(), SystemDef().DataPath, false);
+        if (!HasDM()) return false;
+        const std::string folder = DM().DatFolder().empty() ? SystemDef().DataPath : DM().DatFolder();
+        return DM().fnAccDatConnected(std::string(), folder, false);
     }
 };
 
@@ -90,7 +95,8 @@ fs::path logFolder() {
 }
 
 void showNetworkLost() {
-    Messages().show(DialogType::Error, std::string(kNetworkLostIntro) + kRestartNotice + standAloneNote(), Buttons::Ok);
+    Messages().show(DialogType::Error, std::string(kNetworkLostIntro) + kRestartNotice + standAloneNote(),
+                    Buttons::Ok);
 }
 
 // Closes both databases and opens them again; any failure ends in the fatal state.
@@ -139,7 +145,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 }  // namespace
 
-void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::string& message, bool report) {
+void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::string& message,
+                 bool report) {
     if (g_fatal) return;
 
     const TSystemDef& def = SystemDef();
@@ -171,7 +178,8 @@ void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::
         if (g_fatal) {
             Messages().show(DialogType::Error, text + standAloneNote(), Buttons::Ok);
         } else if (code != kFbNetworkLost) {
-            ShowErrorDetail(text, "IBXエラーコード:" + std::to_string(code) + "\r" + e.what() + "\r" + explanation,
+            ShowErrorDetail(text,
+                            "IBXエラーコード:" + std::to_string(code) + "\r" + e.what() + "\r" + explanation,
                             DialogType::Error);
         }
     }
@@ -192,7 +200,8 @@ void ShowErrorDetail(const std::string& message, const std::string& details, Dia
     Messages().show(type, text, Buttons::Ok);
 }
 
-void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title, const std::vector<std::string>* texts) {
+void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title,
+                       const std::vector<std::string>* texts) {
     if (g_fatal) return;
 
     const TSystemDef& def = SystemDef();
