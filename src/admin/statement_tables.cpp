@@ -122,8 +122,18 @@ std::vector<Table> MakeStatementTables(const Books& books, const Plan& plan, con
         tables.push_back(fe.take());
 
         Builder n("AO_NOTE", {"REC", "NOTE"});
-        n.row({I(1), S("車両の家事使用分は事業主貸に振り替えています。")});
-        n.row({I(2), S("本年中に器具備品を取得しました。")});
+        switch (kind) {
+            case BooksKind::General:
+                n.row({I(1), S("営業用車両の家事使用分（２０％）は事業主貸に振り替えています。")});
+                n.row({I(2), S("本年中にレジスター及びパソコンを取得しました。")});
+                break;
+            case BooksKind::RealEstate:
+                n.row({I(1), S("借入金利子のうち土地取得に係る部分を区分しています。")});
+                break;
+            default:
+                n.row({I(1), S("軽トラックの家事使用分（３０％）は事業主貸に振り替えています。")});
+                break;
+        }
         tables.push_back(n.take());
     }
 

@@ -291,6 +291,47 @@ TEST(Books, WageSchedulesAgreeWithTheWageAccounts) {
     }
 }
 
+// Each schedule's column summed over its rows equals the year's amount of the account it explains.
+TEST(Books, SchedulesAgreeWithTheirAccounts) {
+    struct Case {
+        BooksKind kind;
+        const char* table;
+        std::vector<const char*> columns;
+        Role account;
+    };
+    const Case cases[] = {
+        {BooksKind::General, "AO_RISI", {"RISI"}, Role::Interest},
+        {BooksKind::General, "AO_TIDAI", {"TINRYOU"}, Role::Rent},
+        {BooksKind::General, "AO_HOUSHU", {"HOUSHU"}, Role::Fees},
+        {BooksKind::RealEstate, "AO_RISI", {"RISI"}, Role::Interest},
+        {BooksKind::RealEstate, "AO_TIDAI", {"TINRYOU"}, Role::Rent},
+        {BooksKind::RealEstate, "AO_FUDOUSAN", {"NENGAKU"}, Role::Sales},
+        {BooksKind::RealEstate, "AO_FUDOUSAN", {"REIKIN", "KOUSINRYOU"}, Role::KeyMoney},
+        {BooksKind::Agriculture, "AO_TIDAI_CHINSHAKU", {"SHIHARAIGAKU"}, Role::Rent},
+        {BooksKind::Agriculture, "AO_SYUNYU_ZASHUU", {"KINGAKU"}, Role::MiscIncome},
+        {BooksKind::Agriculture, "AO_SYUNYU", {"HANBAIGAKU"}, Role::Sales},
+        {BooksKind::Agriculture, "AO_SYUNYU", {"KAJISYOHIGAKU"}, Role::HouseholdUse},
+        {BooksKind::Agriculture, "AO_KAJYU", {"IKUSEI_SYOKEI"}, Role::RearingTransfer},
+    };
+    for (const Case& c : cases) {
+        const Books& b = Sample(c.kind);
+        const Table* t = FindTable(b.statementTables, c.table);
+        ASSERT_NE(t, nullptr) << c.table;
+        Amount scheduled;
+        for (const auto& row : t->rows)
+            for (const char* column : c.columns) scheduled += AmountOf(row[Col(*t, column)]);
+        const int a = b.chart->find(c.account);
+        ASSERT_GE(a, 0);
+        Amount booked;
+        for (int p = 1; p <= 16; ++p) {
+            const Movement& m = b.movements[static_cast<std::size_t>(a)][static_cast<std::size_t>(p)];
+            booked += ByNature(b.chart->accounts[static_cast<std::size_t>(a)].dac, m.karNuk + m.karTax, m.kasNuk + m.kasTax);
+        }
+        EXPECT_EQ(scheduled, booked) << BooksKindName(c.kind) << " " << c.table;
+        EXPECT_GT(booked, Amount()) << BooksKindName(c.kind) << " " << c.table;
+    }
+}
+
 TEST(Books, MonthlySalesTableMatchesTheSalesAccount) {
     const Books& b = Sample(BooksKind::General);
     const Table* u = FindTable(b.statementTables, "AO_URIAGE");
