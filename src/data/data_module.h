@@ -2,8 +2,11 @@
 // and their transactions, and the operations on them that the other layers call.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@
 
 namespace karuneo::data {
 
+struct TDataInfomationRec;
+
 // One row of the era table as the system database holds it (newest first when loaded).
 struct TGengoRow {
     std::string name;
@@ -21,6 +26,44 @@ struct TGengoRow {
     Date startDate = 0;
     int startYear = 0;
 };
+
+// How a service reaches the database server: the embedded engine of this process, or TCP.
+enum class TProtocol { Local, Tcp };
+
+// A data type or code type that this program cannot handle; the text is the user message.
+class EDataKindError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The journal counts of one branch (or of all): live entries, changed or deleted ones, both.
+struct TSiwakeCount {
+    std::int64_t live = 0;
+    std::int64_t changed = 0;
+    std::int64_t sum = 0;
+};
+
+// The data verification that the link program registers: (host, data folder, quiet) -> result
+// (1 = sound). Without one, every check answers 1.
+using DataCheckHookFn = std::function<int(const std::string& host, const std::string& folder, bool quiet)>;
+void SetDataCheckHook(DataCheckHookFn hook);
+
+// Rewrites the data list row of a folder from the data information of the user database that is
+// being closed. The data list lives above this layer and registers itself here; until it does,
+// the list-update flag of AccDatDisconnect updates nothing.
+using DataListUpdateHookFn =
+    std::function<void(const std::string& dataFolder, const TDataInfomationRec& info)>;
+void SetDataListUpdateHook(DataListUpdateHookFn hook);
+
+// The accounting engine switches its total-line table between the ordinary and the
+// business-type layout when the data kind is decided; it registers itself here.
+using TotalLayoutHookFn = std::function<void(bool businessType)>;
+void SetTotalLayoutHook(TotalLayoutHookFn hook);
+
+// Name of the file-manager database in the system folder.
+inline constexpr const char* kFileManFile = "qxfileman.fdb";
+// Colour of a branch whose settings name none (hexadecimal FFAF80).
+inline constexpr int kDefaultSisetuColor = 16756608;
 
 class TDM {
 public:
@@ -45,31 +88,97 @@ public:
     int DataType = 0;
     int CodeType = 0;
 
-    // --- Operations (each reports its failures through the error reports) --------------------
+    // The branch chosen by GetOpeDefSisetu: its code (a single blank for the whole company),
+    // business class and colour.
+    std::string CurrentSCode = " ";
+    int CurrentJigyoKbn = 1;
+    int CurrentSisetuColor = kDefaultSisetuColor;
+
+    // --- Connections ---------------------------------------------------------------------------
+    // Host arguments: empty = the run-time environment's host. Folder arguments: empty = the
+    // run-time environment's data path.
     bool fnAccDefConnected(const std::string& host = {}, bool report = true);
     bool fnFileManConnected(const std::string& host = {});
     bool fnAccDatConnected(const std::string& host = {}, const std::string& dataFolder = {},
                            bool registerFlag = false);
     bool AccDatDisconnect(const std::string& dataFolder = {}, bool registerFlag = false, bool listUpdate = false);
+    bool AccDatDropDatabase(const std::string& host, const std::string& dataFolder);
 
-    // The connection string of a database file in a folder, by the connection rules.
+    // The connection string of a database file in a folder, by the connection rules: a client
+    // of a server other than 127.0.0.1 prefixes "host:".
     std::string DatabaseName(const std::string& host, const std::string& folder, const std::string& file) const;
+    // The three connection parameters from the run-time environment.
+    static db::ConnectParams ConnectionParams();
 
+    // The host and folder of the open user database (empty when none was opened).
+    const std::string& DatHost() const { return datHost_; }
+    const std::string& DatFolder() const { return datFolder_; }
+
+    // Asks the registered data verification about a data set: the hook runs when `force` is set
+    // or the system setting "データ破損チェック区" is 1; otherwise, or without a hook, 1.
+    int NotifyDataDamage(const std::string& host, const std::string& folder, bool force, bool quiet);
+
+    // --- Services --------------------------------------------------------------------------------
+    // Whether the system database (kind 0) or the user database (kind 1) of a folder is attached
+    // on the server. The embedded engine of stand-alone mode sees only this process.
+    bool AccDatInConnection(int kind, const std::string& host, bool noDisconnect, const std::string& folder);
+    bool ValidateAccDat(TProtocol protocol, const std::string& host, const std::string& databaseFile);
+    bool BackupFDB(TProtocol protocol, const std::string& serverName, bool inPlace, const std::string& backupFile,
+                   const std::string& databaseFile);
+    bool RestoreFDB(TProtocol protocol, const std::string& serverName, bool indexFlag,
+                    const std::string& backupFile, const std::string& databaseFile);
+    // The form of a path used to compare database files: stand-alone, the canonical path in
+    // lower case; client mode asks the server (not available yet: reported, the path returned).
+    std::string GetDbComparePath(const std::string& path, int installMode);
+
+    // --- Queries ---------------------------------------------------------------------------------
     std::string fnGetDataBaseVer();
     // One column of ACCTOTALNAME for a total code; the column must be one of the table's own
     // columns (anything else is refused, never put into the SQL text).
     std::string fnGetAccTotalName(const std::string& totalCode, const std::string& column);
+    // Throw EDataKindError for kinds this program cannot handle.
     static std::string GetDataTypeName(int dataType);
     static std::string GetCodeTypeName(int dataType, int codeType, bool withDataType);
     bool fnIsMbData();
+    bool fnOpeDataRight();
+    std::string GetOpeDefSisetu();
+    void DeleteLogonInfo();
     bool fnExistence_Table(const std::string& table);
     bool fnExistence_Field(const std::string& table, const std::string& field);
     // Empty when the table cannot be read or is empty: the caller then uses the built-in table.
     std::vector<TGengoRow> LoadGengo();
+    // Journal counts; a blank branch code means all branches. Database errors are logged and
+    // passed on.
+    std::int64_t GetYukouSiwakeCount(const std::string& scode);
+    std::int64_t GetUpDelSiwakeCount(const std::string& scode);
+    TSiwakeCount GetSiwakeCount(const std::string& scode);
 
     // A statement bound to the system database ("ACCDEF") or the user database (any other tag;
     // with `snapshot` on the snapshot transaction). nullptr when it cannot be made.
     std::unique_ptr<db::Statement> CreateAccQuery(const std::string& tag, bool snapshot = false);
+    std::unique_ptr<db::Statement> CreateAccSql(const std::string& tag, bool snapshot = false);
+
+    // --- Files and folders, locally (install mode 0) or on the server (1) -------------------------
+    // Operations "FEXIST", "FCOPY", "FDEL", "DEXIST", "MKDIR", "RMDIR" on the server's machine.
+    bool ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2 = {});
+    bool ServerDirExists(const std::string& folder, int installMode);
+    bool ServerMakeDir(const std::string& folder, int installMode);
+    bool ServerRemoveDir(const std::string& folder, bool undo, int installMode);
+    bool ServerFileExists(const std::string& file, int installMode);
+    bool ServerDeleteFile(const std::string& file, bool undo, int installMode);
+    bool ServerCopyFile(const std::string& source, const std::string& target, int installMode);
+    bool ServerMoveFile(const std::string& source, const std::string& target, int installMode);
+
+private:
+    // Whether the signed-in operator may use every data set without a rights check.
+    bool operatorUnrestricted();
+    // SYSTEMINI 20 RESERVE1: operator management switched on.
+    bool operatorManagementOn();
+    // "データ破損チェック区" of the installation-wide settings (1 when not stored).
+    int dataDamageCheckSetting();
+
+    std::string datHost_;
+    std::string datFolder_;
 };
 
 // The data module of the process; created by the program after the environment is read.

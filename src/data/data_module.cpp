@@ -1,0 +1,213 @@
+// The data module's connections: system, user and file-manager databases, the registration of an
+// opened data set in its folder's information file, and the data-damage notification.
+#include "data/data_module.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include "data/data_info.h"
+#include "data/error_report.h"
+#include "data/system_def.h"
+#include "db/database_error.h"
+#include "db/statement.h"
+
+namespace karuneo::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TDM* g_dm = nullptr;
+DataCheckHookFn g_dataCheckHook;
+DataListUpdateHookFn g_dataListUpdateHook;
+
+constexpr const char* kAccDefConnectFailed = "システムデータベースの接続処理に失敗しました。";
+constexpr const char* kAccDatConnectFailed =
+    "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
+    "使用中の可能性がありますので接続パスを確認して下さい。";
+constexpr const char* kDropFailed = "ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。";
+
+const std::string& orCurrentHost(const std::string& host) { return host.empty() ? SystemDef().HostName : host; }
+
+// The information of the open user database with the status of a folder that this program has
+// (2, in use, with the signed-in operator) or has released (1, without operator).
+void setStatus(TDataInfomationRec& rec, int status) {
+    rec.Status = static_cast<decltype(rec.Status)>(status);
+    if (status == 1) {
+        rec.OpCode = 0;
+        rec.OpName.clear();
+    } else {
+        rec.OpCode = SystemDef().Operator.code;
+        rec.OpName = SystemDef().Operator.name;
+    }
+}
+
+}  // namespace
+
+void SetDataCheckHook(DataCheckHookFn hook) { g_dataCheckHook = std::move(hook); }
+void SetDataListUpdateHook(DataListUpdateHookFn hook) { g_dataListUpdateHook = std::move(hook); }
+
+TDM::TDM() = default;
+TDM::~TDM() {
+    // Transactions roll back and the databases detach in their own destructors; nothing here
+    // may throw.
+    if (g_dm == this) g_dm = nullptr;
+}
+
+TDM& DM() {
+    if (!g_dm) throw std::logic_error("the data module has not been created");
+    return *g_dm;
+}
+void SetDM(TDM* dm) { g_dm = dm; }
+bool HasDM() { return g_dm != nullptr; }
+
+std::string TDM::DatabaseName(const std::string& host, const std::string& folder, const std::string& file) const {
+    std::string path = (fs::path(folder) / file).string();
+    if (SystemDef().InstallMode != 0 && host != "127.0.0.1" && !host.empty()) return host + ":" + path;
+    return path;
+}
+
+db::ConnectParams TDM::ConnectionParams() {
+    db::ConnectParams p;
+    p.user = SystemDef().DbUser;
+    p.password = SystemDef().DbPassword;
+    p.lcCtype = "SJIS_0208";
+    return p;
+}
+
+bool TDM::fnAccDefConnected(const std::string& host, bool report) {
+    if (IBDatabaseDEF.connected()) return true;
+    try {
+        IBDatabaseDEF.connect(DatabaseName(orCurrentHost(host), SystemDef().SysDataDir, AppInfo().Zaimu.DataDefFile),
+                              ConnectionParams());
+        return true;
+    } catch (const db::DatabaseError& e) {
+        if (!report) throw;
+        ShowFbError(e, "TDM.fnAccDefConnected", kAccDefConnectFailed, false);
+    } catch (const std::exception& e) {
+        if (!report) throw;
+        ShowErrorDetail(kAccDefConnectFailed, e.what(), DialogType::Error);
+    }
+    return false;
+}
+
+bool TDM::fnFileManConnected(const std::string& host) {
+    if (IBFileMan.connected()) return true;
+    try {
+        const std::string& h = orCurrentHost(host);
+        const int mode = SystemDef().InstallMode;
+        if (!ServerFileExists((fs::path(SystemDef().SysDataDir) / kFileManFile).string(), mode)) return false;
+        IBFileMan.connect(DatabaseName(h, SystemDef().SysDataDir, kFileManFile), ConnectionParams());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataFolder, bool registerFlag) {
+    const std::string h = orCurrentHost(host);
+    const std::string folder = dataFolder.empty() ? SystemDef().DataPath : dataFolder;
+    try {
+        // Always start from a closed connection, even for the same data set: the caller expects a
+        // fresh attachment (and the reconnection after a lost server relies on it).
+        IBDatabaseDAT.detach();
+        datHost_.clear();
+        datFolder_.clear();
+        IBDatabaseDAT.connect(DatabaseName(h, folder, AppInfo().Zaimu.DataFile), ConnectionParams());
+        datHost_ = h;
+        datFolder_ = folder;
+        if (registerFlag) {
+            TDataInfomationRec rec;
+            if (GetDataInfoRec(*this, rec)) {
+                setStatus(rec, 2);
+                if (SystemDef().InstallMode == 0) WriteIniFile(folder, std::string(), rec);
+            }
+        }
+        return true;
+    } catch (const db::DatabaseError& e) {
+        ShowFbError(e, "TDM.fnAccDatConnected", kAccDatConnectFailed, false);
+        if (e.gdsCode() != db::kGdsIoError) NotifyDataDamage(h, folder, false, true);
+    } catch (const std::exception& e) {
+        ShowErrorDetail(kAccDatConnectFailed, e.what(), DialogType::Error);
+    }
+    return false;
+}
+
+bool TDM::AccDatDisconnect(const std::string& dataFolder, bool registerFlag, bool listUpdate) {
+    std::string folder = dataFolder;
+    if (folder.empty()) folder = datFolder_.empty() ? SystemDef().DataPath : datFolder_;
+    if ((registerFlag || listUpdate) && IBDatabaseDAT.connected()) {
+        TDataInfomationRec rec;
+        if (GetDataInfoRec(*this, rec)) {
+            setStatus(rec, 1);
+            if (registerFlag && SystemDef().InstallMode == 0) {
+                try {
+                    WriteIniFile(folder, std::string(), rec);
+                } catch (const std::exception& e) {
+                    ShowErrorDetail("データ情報ファイルの書き込みに失敗しました。", e.what(), DialogType::Error);
+                }
+            }
+            if (listUpdate && g_dataListUpdateHook) g_dataListUpdateHook(folder, rec);
+        }
+    }
+    IBDatabaseDAT.forceClose();
+    SetReportDataVersion(std::string());
+    datHost_.clear();
+    datFolder_.clear();
+    return true;
+}
+
+bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataFolder) {
+    if (dataFolder.empty()) return false;
+    const std::string& h = orCurrentHost(host);
+    // Unlike the connections, dropping always names the host in client mode.
+    std::string name = (fs::path(dataFolder) / AppInfo().Zaimu.DataFile).string();
+    if (SystemDef().InstallMode != 0) name = h + ":" + name;
+    try {
+        db::Database target;
+        target.connect(name, ConnectionParams());
+        target.drop();
+        return true;
+    } catch (const db::DatabaseError& e) {
+        ShowFbError(e, "TDM.AccDatDropDatabase", kDropFailed);
+    } catch (const std::exception& e) {
+        ShowErrorDetail(kDropFailed, e.what(), DialogType::Error);
+    }
+    return false;
+}
+
+int TDM::NotifyDataDamage(const std::string& host, const std::string& folder, bool force, bool quiet) {
+    if (!g_dataCheckHook) return 1;
+    if (!force && dataDamageCheckSetting() != 1) return 1;
+    return g_dataCheckHook(host, folder, quiet);
+}
+
+int TDM::dataDamageCheckSetting() {
+    // Stored for the whole installation under the operator group's reserved code 9999; the
+    // default is on.
+    if (!IBDatabaseDEF.connected()) return 1;
+    try {
+        db::TransactionScope scope(IBTransactionDEF);
+        db::Statement st(IBDatabaseDEF, IBTransactionDEF,
+                         "SELECT STEXT FROM SYSREG WHERE (OPCODE=:OPCODE) AND (SCODE=:SCODE)");
+        st.setInt("OPCODE", SystemDef().OperatorGroup * 10000 + 9999);
+        st.setString("SCODE", "データ破損チェック区");
+        st.open();
+        int value = 1;
+        if (st.fetch()) {
+            try {
+                value = std::stoi(st["STEXT"].asString());
+            } catch (const std::exception&) {
+                value = 1;
+            }
+        }
+        st.close();
+        scope.commit();
+        return value;
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+}  // namespace karuneo::data

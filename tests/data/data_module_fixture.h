@@ -1,0 +1,150 @@
+// A data module on real embedded databases in a temporary folder: the run-time environment,
+// the application identity, the messages and the hooks are set for each test and reset after it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "admin/schema_text.h"
+#include "admin/system_database.h"
+#include "core/app_info.h"
+#include "core/date.h"
+#include "core/login_defaults.h"
+#include "data/data_module.h"
+#include "data/error_report.h"
+#include "data/system_def.h"
+#include "db/script.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "support/firebird_environment.h"
+#include "support/scripted_messages.h"
+#include "support/temp_dir.h"
+
+namespace karuneo::data::test {
+
+namespace fs = std::filesystem;
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("KARUNEO_DATA_ROOT", dir.path().c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir.path() / "xdg").c_str(), 1);
+        SystemDef() = TSystemDef{};
+        AppInfo() = DefaultAppInfo();
+        ResetFatalStateForTests();
+        TSystemDef& def = SystemDef();
+        def.DataDir = dir.path().string();
+        def.LogDir = (dir.path() / "log").string();
+        def.InstallDir = dir.path().string();
+        def.SysDataDir = (dir.path() / "sys").string();
+        def.SystemDir = "/usr";
+        def.DbUser = DefaultDbUser();
+        def.DbPassword = DefaultDbPassword();
+        def.MachineName = "testpc";
+        def.Operator.code = admin::kOperatorGroup + 1;
+        def.Operator.name = "管理者";
+        def.Operator.jobClass = 9;
+        fs::create_directories(def.LogDir);
+        SetDM(&dm);
+    }
+
+    void TearDown() override {
+        SetDataCheckHook(nullptr);
+        SetDataListUpdateHook(nullptr);
+        SetTotalLayoutHook(nullptr);
+        SetDM(nullptr);
+        dm.IBDatabaseDEF.forceClose();
+        dm.IBDatabaseDAT.forceClose();
+        ResetFatalStateForTests();
+        SystemDef() = TSystemDef{};
+        AppInfo() = DefaultAppInfo();
+        unsetenv("KARUNEO_DATA_ROOT");
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    // The system database as the installer makes it, in SystemDef().SysDataDir.
+    void makeSystemDatabase() {
+        admin::SystemDatabaseOptions o;
+        o.folder = SystemDef().SysDataDir;
+        o.slotRoot = dir.path() / "data";
+        o.dataListCount = 3;
+        o.login = TDM::ConnectionParams();
+        admin::CreateSystemDatabase(o);
+    }
+
+    // A user database with the schema, the basic-settings row and, unless `version` is false, the
+    // data version 8.1.2; returns its folder. The schema is made once per test program and copied.
+    std::string makeUserDatabase(const std::string& name, bool version = true, int dataType = 2, int codeType = 1) {
+        const fs::path folder = dir.path() / name;
+        fs::create_directories(folder);
+        const fs::path file = folder / AppInfo().Zaimu.DataFile;
+        fs::copy_file(userSchemaTemplate(), file);
+        db::Database d = db::Database::attach(file.string(), TDM::ConnectionParams());
+        {
+            db::Transaction tr(d);
+            tr.start();
+            db::Statement st(d, tr,
+                             "INSERT INTO ACCDEF1 (REC, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, KAISI) "
+                             "VALUES (1, :SHOUGOU, :DT, :CT, 5, :KISHU, :KIMATU, :KISHU)");
+            st.setString("SHOUGOU", "山田商店");
+            st.setInt("DT", dataType);
+            st.setInt("CT", codeType);
+            st.setDate("KISHU", EncodeDateOrZero(2023, 1, 1));
+            st.setDate("KIMATU", EncodeDateOrZero(2023, 12, 31));
+            st.execute();
+            if (version) {
+                db::Statement v(d, tr, "INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, 8, 1, 2)");
+                v.execute();
+            }
+            tr.commit();
+        }
+        d.detach();
+        return folder.string();
+    }
+
+    // An empty user database with the whole schema, made on first use and kept for the program.
+    static fs::path userSchemaTemplate() {
+        static karuneo::test::TempDir templateDir;
+        const fs::path file = templateDir.path() / "template.fdb";
+        if (!fs::exists(file)) {
+            db::ConnectParams p = TDM::ConnectionParams();
+            if (p.user.empty()) p.user = DefaultDbUser();
+            p.pageSize = 16384;
+            db::Database d = db::Database::create(file.string(), p);
+            db::ExecuteScript(d, schema::UserSchemaSql());
+            d.detach();
+        }
+        return file;
+    }
+
+    // Runs statements on the open user database of the data module in a transaction of their own.
+    void execDat(const std::string& sql) {
+        db::Transaction tr(dm.IBDatabaseDAT);
+        tr.start();
+        db::Statement st(dm.IBDatabaseDAT, tr, sql);
+        st.execute();
+        tr.commit();
+    }
+    void execDef(const std::string& sql) {
+        db::Transaction tr(dm.IBDatabaseDEF);
+        tr.start();
+        db::Statement st(dm.IBDatabaseDEF, tr, sql);
+        st.execute();
+        tr.commit();
+    }
+
+    bool shownContaining(const std::string& text) const {
+        for (const auto& s : messages.shown)
+            if (s.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    karuneo::test::TempDir dir;
+    karuneo::test::ScriptedMessages messages;
+    TDM dm;
+};
+
+}  // namespace karuneo::data::test
