@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,25 @@ struct InitSystemOptions {
 // Creates the system database and records the installed product in the registry file.
 // Progress lines go to `log`.
 void InitSystem(const InitSystemOptions& options, const TAppInfoRec& appInfo, std::ostream& log);
+
+struct CreateDataOptions {
+    std::filesystem::path folder;                  // the data set folder
+    std::string kind = "general";
+    int year = 2025;
+    std::uint64_t seed = 1;
+    int journals = 1000;
+    bool empty = false;
+    std::optional<std::filesystem::path> system;   // system folder whose data list gets the set
+};
+
+// Generates books, writes the user database and its information file, and registers the set in
+// the data list of the system database when one is given. Progress lines go to `log`.
+void CreateData(const CreateDataOptions& options, const TAppInfoRec& appInfo, std::ostream& log);
+
+// Puts a data set into the data list: the slot whose folder is the set's folder, else the first
+// empty slot (which then points at the folder). Returns the slot number.
+int RegisterDataSet(const std::filesystem::path& systemDatabase, const std::filesystem::path& dataFolder,
+                    const std::string& dataFile);
 
 // The registry key of the installed accounting product: maker key + product word + "08".
 std::string InstalledProductKey(const TAppInfoRec& appInfo);

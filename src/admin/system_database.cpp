@@ -96,6 +96,7 @@ SystemDatabaseResult CreateSystemDatabase(const SystemDatabaseOptions& options) 
 
     db::ConnectParams params = options.login;
     params.pageSize = 16384;
+    params.forcedWrites = false;  // switched on once the database is complete
     params.defaultCharset = "SJIS_0208";
     SystemDatabaseResult result;
     result.file = file;
@@ -114,6 +115,7 @@ SystemDatabaseResult CreateSystemDatabase(const SystemDatabaseOptions& options) 
             throw;
         }
         database.detach();
+        db::EnableForcedWrites(file.string(), options.login);
     } catch (const db::DatabaseError& e) {
         fs::remove(file, ec);
         throw db::DatabaseError(file.string() + ": " + e.what(), e.gdsCode(), e.sqlCode(), e.sqlState());

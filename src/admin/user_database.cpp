@@ -132,6 +132,7 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
 
     db::ConnectParams params = options.login;
     params.pageSize = 16384;
+    params.forcedWrites = false;  // switched on once the database is complete
     params.defaultCharset = "SJIS_0208";
     UserDatabaseResult result;
     result.file = file;
@@ -151,6 +152,7 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
             throw;
         }
         database.detach();
+        db::EnableForcedWrites(file.string(), options.login);
         WriteDataInformationFile(result.infoFile, books);
     } catch (const db::DatabaseError& e) {
         fs::remove(file, ec);

@@ -84,24 +84,33 @@ int initSystem(Args& args) {
 }
 
 int createData(Args& args) {
-    std::string folder = args.next("FOLDER");
-    std::optional<admin::BooksKind> kind;
+    admin::CreateDataOptions o;
+    o.folder = args.next("FOLDER");
+    bool kindGiven = false;
     while (!args.empty()) {
         std::string opt = args.next("option");
         if (opt == "--kind") {
-            std::string k = args.next("--kind KIND");
-            kind = admin::ParseBooksKind(k);
-            if (!kind) throw UsageError("unknown kind " + k);
-        } else if (opt == "--year" || opt == "--seed" || opt == "--journals" || opt == "--system") {
-            args.next(opt.c_str());
+            o.kind = args.next("--kind KIND");
+            if (!admin::ParseBooksKind(o.kind)) throw UsageError("unknown kind " + o.kind);
+            kindGiven = true;
+        } else if (opt == "--year") {
+            o.year = args.nextInt("--year Y");
+            if (o.year < 1990 || o.year > 2100) throw UsageError("--year must lie between 1990 and 2100");
+        } else if (opt == "--seed") {
+            o.seed = static_cast<std::uint64_t>(args.nextInt("--seed S"));
+        } else if (opt == "--journals") {
+            o.journals = args.nextInt("--journals N");
         } else if (opt == "--empty") {
+            o.empty = true;
+        } else if (opt == "--system") {
+            o.system = args.next("--system FOLDER");
         } else {
             throw UsageError("unknown option " + opt);
         }
     }
-    if (!kind) throw UsageError("--kind is required");
-    std::cerr << "karuneo-admin: create-data is not available yet in this build\n";
-    return kExitFailed;
+    if (!kindGiven) throw UsageError("--kind is required");
+    admin::CreateData(o, loadAppInfo(), std::cerr);
+    return kExitOk;
 }
 
 int run(int argc, char** argv) {

@@ -25,6 +25,7 @@ void FillDpb(fb::Xpb& dpb, const std::string& name, const ConnectParams& params,
     if (!params.password.empty()) dpb.str(isc_dpb_password, params.password);
     if (!params.lcCtype.empty()) dpb.str(isc_dpb_lc_ctype, params.lcCtype);
     if (params.embeddedOnly && !IsRemoteName(name)) dpb.str(isc_dpb_config, "Providers=Engine12");
+    if (params.forcedWrites) dpb.integer(isc_dpb_force_write, *params.forcedWrites ? 1 : 0);
     if (creating) {
         if (params.pageSize > 0) dpb.integer(isc_dpb_page_size, params.pageSize);
         if (!params.defaultCharset.empty()) dpb.str(isc_dpb_set_db_charset, params.defaultCharset);
@@ -123,5 +124,11 @@ const std::string& Database::name() const {
 }
 
 void ShutdownClientLibrary() noexcept { fb_shutdown(0, fb_shutrsn_app_stopped); }
+
+void EnableForcedWrites(const std::string& name, ConnectParams params) {
+    params.forcedWrites = true;
+    Database db = Database::attach(name, params);
+    db.detach();
+}
 
 }  // namespace karuneo::db

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace karuneo::db {
@@ -24,6 +25,10 @@ struct ConnectParams {
     // engine only, and such a file fails with the engine's lock error instead. Off by default, so
     // that a local name works whether or not a server holds the file.
     bool embeddedOnly = false;
+    // When set, switches the database's forced (synchronous) writes on or off as it is created or
+    // attached. Creating a database with many DDL commits is several times faster with them off;
+    // callers that do so switch them back on when the database is complete (EnableForcedWrites).
+    std::optional<bool> forcedWrites;
 };
 
 class Transaction;
@@ -65,6 +70,10 @@ public:
 private:
     std::shared_ptr<Impl> impl_;
 };
+
+// Attaches the database alone, switches forced writes on and detaches: the last step of making a
+// database whose creation ran with them off.
+void EnableForcedWrites(const std::string& name, ConnectParams params);
 
 // Releases the client library's threads and the embedded engine; call once at process exit,
 // after every Database is closed.
