@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "admin/journal_generator.h"
+#include "admin/user_database.h"
 #include "data/data_module_fixture.h"
 #include "engine/calendar.h"
 
@@ -198,6 +200,35 @@ TEST_F(AccInfoTest, OlderDataSetsWithoutOptionalColumnsStillRead) {
     EXPECT_EQ(a.ZenzenkiKishu, EncodeDateOrZero(2020, 7, 1));
     EXPECT_EQ(a.ZenzenkiKimatu, EncodeDateOrZero(2021, 6, 30));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(AccInfoTest, GeneratedDataSetsOfEveryKind) {
+    using admin::BooksKind;
+    for (BooksKind kind :
+         {BooksKind::General, BooksKind::RealEstate, BooksKind::Agriculture, BooksKind::Corporate}) {
+        SCOPED_TRACE(std::string(admin::BooksKindName(kind)));
+        admin::UserDatabaseOptions o;
+        o.folder = dir.path() / ("gen" + std::to_string(++made));
+        o.login = TDM::ConnectionParams();
+        admin::CreateUserDatabase(o, admin::GenerateBooks(kind, 2023, 7, 0, true));
+        ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
+
+        ASSERT_TRUE(fnGetAccInfo(dm, EncodeDateOrZero(2023, 8, 31)));
+        EXPECT_TRUE(messages.shown.empty());
+        const TACCINF& a = AccInf();
+        EXPECT_EQ(a.DATATYPE, admin::DataTypeOf(kind));
+        EXPECT_EQ(a.CODETYPE, admin::CodeTypeOf(kind));
+        EXPECT_EQ(a.KISHU, EncodeDateOrZero(2023, 1, 1));
+        EXPECT_EQ(a.CurrentPeriod, 10);  // August: the eighth month
+        EXPECT_EQ(a.ZenkiKimatu, EncodeDateOrZero(2022, 12, 31));
+        EXPECT_FALSE(a.SystemAccounts.at("現金").KCODE.empty());
+        EXPECT_FALSE(a.SystemAccounts.at("現金").USERCODE.empty());
+        if (admin::IsSoleProprietor(kind)) EXPECT_FALSE(a.SystemAccounts.at("元入金").KCODE.empty());
+        EXPECT_EQ(a.PrintKikanStart, EncodeDateOrZero(2023, 1, 1));
+        EXPECT_EQ(a.PrintKikanEnd, EncodeDateOrZero(2023, 12, 31));
+        EXPECT_EQ(a.VerMajor, 8);
+        EXPECT_FALSE(dm.IBTransactionDAT.active());
+    }
 }
 
 TEST_F(AccInfoTest, FailuresReportedAndTheTransactionCommitted) {
