@@ -1,0 +1,61 @@
+// Consumption-tax codes, rates and checks, and the whole-yen rounding shared with the statements.
+#pragma once
+
+#include <string>
+
+#include "core/amount.h"
+#include "core/date.h"
+
+namespace karuneo::engine {
+
+// Rounding modes of the basic settings (TAXU_HASUU, TAXH_HASUU).
+inline constexpr int kRoundTruncate = 0;
+inline constexpr int kRoundHalfAway = 1;
+inline constexpr int kRoundUp = 2;
+
+// To whole yen: mode 0 truncates toward zero; mode 2 adds one yen to the truncated value whenever
+// a fraction is present, whatever the sign (-1.5 gives 0); any other mode rounds half away from zero.
+Amount RoundAmount(int mode, Amount amount);
+// As RoundAmount, except that mode 2 rounds away from zero (-1.5 gives -2).
+Amount RoundYen(int mode, Amount amount);
+
+// What a tax code means.
+struct TTaxClass {
+    std::string group;  // "売上", "仕入", ...; "Error" padded to 20 characters for an unknown code
+    std::string name;   // class name padded with spaces to 24 bytes (counted in CP932)
+    int side = 0;       // 3 credit, 1 debit, 0 none
+    int kind = 0;       // 1 taxable sales, 2 taxable purchases, 0 none
+    int kanni = 0;      // simplified-taxation class: 1 general, 2 by business type, 0 none, 9 unknown code
+    bool valid = false;
+};
+TTaxClass GetTaxClass(int code);
+
+// Simplified taxation (TAXKANNI = 1) turns 110, 310, 610, 630 into the business-type codes of the
+// client's business class (TAXJIGYOU 1 to 6); general taxation turns the business-type codes back.
+int NormalizeTaxCode(int code, bool simplified, int businessClass);
+
+// The user-database version, which decides whether the 8 % rate exists.
+struct TDataVersion {
+    int major = 0;
+    int minor = 0;
+};
+// The rate kind actually used on a date: before 2014-04-01 (or on data older than 6.1) kinds
+// above 1 become 0.
+int EffectiveRateKind(int rateKind, Date date, TDataVersion version);
+// Rate in percent (3, 5 or 8) of a rate kind on a date.
+Amount GetTaxRate(int rateKind, Date date, TDataVersion version);
+
+// The accounts and setting the tax-code checks depend on.
+struct TTaxCheckContext {
+    std::string inputTaxAccount;   // 仮払消費税
+    std::string outputTaxAccount;  // 仮受消費税
+    std::string sundryAccount;     // 諸口
+    bool simplified = false;
+};
+// Checks the tax code of a journal line's side on an account, and the code of the other side of
+// a line on either tax account (both may be corrected to 810). False with a message for a refused
+// code; true with an empty message or a warning.
+bool CheckTaxCodeForAccount(std::string& message, const std::string& accountCode, int& taxCode,
+                            int& counterTaxCode, Date date, Amount rate, const TTaxCheckContext& context);
+
+}  // namespace karuneo::engine
