@@ -9,7 +9,12 @@
 // EXECUTE PROCEDURE with one output row); execute() runs any statement and, for EXECUTE
 // PROCEDURE, makes its output row current. Fields are read by name (case-insensitive) or index.
 // The plain readers give the neutral value (0, "", date 0) for NULL; the opt... readers give
-// std::nullopt.
+// std::nullopt. CHAR values come without their padding blanks. Text readers convert numbers
+// ("-1234.5", shortest exact decimal), dates ("2024-01-05") and timestamps
+// ("2024-01-05 06:07:08"); a reader that cannot convert throws DatabaseError with code 0.
+//
+// PSQL bodies (procedures, triggers, EXECUTE BLOCK) use ":variable" themselves: run them with
+// ExecuteScript, which leaves the text as it is.
 #pragma once
 
 #include <cstdint>
