@@ -26,9 +26,12 @@ constexpr const char* kAccDefConnectFailed = "システムデータベースの�
 constexpr const char* kAccDatConnectFailed =
     "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
     "使用中の可能性がありますので接続パスを確認して下さい。";
-constexpr const char* kDropFailed = "ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。";
+constexpr const char* kDropFailed =
+    "ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。";
 
-const std::string& orCurrentHost(const std::string& host) { return host.empty() ? SystemDef().HostName : host; }
+const std::string& orCurrentHost(const std::string& host) {
+    return host.empty() ? SystemDef().HostName : host;
+}
 
 // The information of the open user database with the status of a folder that this program has
 // (2, in use, with the signed-in operator) or has released (1, without operator).
@@ -62,7 +65,8 @@ TDM& DM() {
 void SetDM(TDM* dm) { g_dm = dm; }
 bool HasDM() { return g_dm != nullptr; }
 
-std::string TDM::DatabaseName(const std::string& host, const std::string& folder, const std::string& file) const {
+std::string TDM::DatabaseName(const std::string& host, const std::string& folder,
+                              const std::string& file) const {
     std::string path = (fs::path(folder) / file).string();
     if (SystemDef().InstallMode != 0 && host != "127.0.0.1" && !host.empty()) return host + ":" + path;
     return path;
@@ -79,8 +83,9 @@ db::ConnectParams TDM::ConnectionParams() {
 bool TDM::fnAccDefConnected(const std::string& host, bool report) {
     if (IBDatabaseDEF.connected()) return true;
     try {
-        IBDatabaseDEF.connect(DatabaseName(orCurrentHost(host), SystemDef().SysDataDir, AppInfo().Zaimu.DataDefFile),
-                              ConnectionParams());
+        IBDatabaseDEF.connect(
+            DatabaseName(orCurrentHost(host), SystemDef().SysDataDir, AppInfo().Zaimu.DataDefFile),
+            ConnectionParams());
         return true;
     } catch (const db::DatabaseError& e) {
         if (!report) throw;
@@ -145,7 +150,8 @@ bool TDM::AccDatDisconnect(const std::string& dataFolder, bool registerFlag, boo
                 try {
                     WriteIniFile(folder, std::string(), rec);
                 } catch (const std::exception& e) {
-                    ShowErrorDetail("データ情報ファイルの書き込みに失敗しました。", e.what(), DialogType::Error);
+                    ShowErrorDetail("データ情報ファイルの書き込みに失敗しました。", e.what(),
+                                    DialogType::Error);
                 }
             }
             if (listUpdate && g_dataListUpdateHook) g_dataListUpdateHook(folder, rec);

@@ -101,12 +101,14 @@ public:
     bool fnFileManConnected(const std::string& host = {});
     bool fnAccDatConnected(const std::string& host = {}, const std::string& dataFolder = {},
                            bool registerFlag = false);
-    bool AccDatDisconnect(const std::string& dataFolder = {}, bool registerFlag = false, bool listUpdate = false);
+    bool AccDatDisconnect(const std::string& dataFolder = {}, bool registerFlag = false,
+                          bool listUpdate = false);
     bool AccDatDropDatabase(const std::string& host, const std::string& dataFolder);
 
     // The connection string of a database file in a folder, by the connection rules: a client
-    // of a server other than 127.0.0.1 prefixes "host:".
-    std::string DatabaseName(const std::string& host, const std::string& folder, const std::string& file) const;
+    // of a server other than 127.0.0.1 prefixes "host:"; without a host the file is opened locally.
+    std::string DatabaseName(const std::string& host, const std::string& folder,
+                             const std::string& file) const;
     // The three connection parameters from the run-time environment.
     static db::ConnectParams ConnectionParams();
 
@@ -123,8 +125,8 @@ public:
     // on the server. The embedded engine of stand-alone mode sees only this process.
     bool AccDatInConnection(int kind, const std::string& host, bool noDisconnect, const std::string& folder);
     bool ValidateAccDat(TProtocol protocol, const std::string& host, const std::string& databaseFile);
-    bool BackupFDB(TProtocol protocol, const std::string& serverName, bool inPlace, const std::string& backupFile,
-                   const std::string& databaseFile);
+    bool BackupFDB(TProtocol protocol, const std::string& serverName, bool inPlace,
+                   const std::string& backupFile, const std::string& databaseFile);
     bool RestoreFDB(TProtocol protocol, const std::string& serverName, bool indexFlag,
                     const std::string& backupFile, const std::string& databaseFile);
     // The form of a path used to compare database files: stand-alone, the canonical path in
@@ -160,7 +162,8 @@ public:
 
     // --- Files and folders, locally (install mode 0) or on the server (1) -------------------------
     // Operations "FEXIST", "FCOPY", "FDEL", "DEXIST", "MKDIR", "RMDIR" on the server's machine.
-    bool ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2 = {});
+    bool ServerFileOperation(const std::string& operation, const std::string& path1,
+                             const std::string& path2 = {});
     bool ServerDirExists(const std::string& folder, int installMode);
     bool ServerMakeDir(const std::string& folder, int installMode);
     bool ServerRemoveDir(const std::string& folder, bool undo, int installMode);

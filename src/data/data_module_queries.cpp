@@ -31,9 +31,8 @@ std::string trimmed(const std::string& s) {
 
 // The column names of ACCTOTALNAME: the only names that may stand in the select list.
 constexpr std::array<const char*, 15> kAccTotalNameColumns = {
-    "REC",         "VERSION",    "KGROUP",     "KESKUBUN",    "ARRAYNUM",
-    "KOUMOKU",     "PLUSNAME",   "MINUSNAME",  "MODIFY",      "LAYOUT_TEXT",
-    "LAYOUT_MAX",  "LAYOUT_USE", "KESSAN_TEXT", "KESSAN_USE", "MB_JIGYOU"};
+    "REC",    "VERSION",     "KGROUP",     "KESKUBUN",   "ARRAYNUM",    "KOUMOKU",    "PLUSNAME", "MINUSNAME",
+    "MODIFY", "LAYOUT_TEXT", "LAYOUT_MAX", "LAYOUT_USE", "KESSAN_TEXT", "KESSAN_USE", "MB_JIGYOU"};
 
 constexpr const char* kDataTypeRefused = "このプログラムでは、該当のデータタイプを処理することが出来ません。";
 constexpr const char* kCodeTypeRefused = "このプログラムでは、該当のコードタイプを処理することが出来ません。";
@@ -77,7 +76,8 @@ std::string TDM::fnGetDataBaseVer() {
     try {
         if (IBTransactionDAT.active()) IBTransactionDAT.commit();
         IBTransactionDAT.start();
-        db::Statement st(IBDatabaseDAT, IBTransactionDAT, "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1");
+        db::Statement st(IBDatabaseDAT, IBTransactionDAT,
+                         "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1");
         st.open();
         std::string version = "0.0.0";
         if (st.fetch()) {
@@ -134,10 +134,14 @@ std::string TDM::fnGetAccTotalName(const std::string& totalCode, const std::stri
 
 std::string TDM::GetDataTypeName(int dataType) {
     switch (dataType) {
-        case 1: return "法人";
-        case 2: return "個人";
-        case 3: return "医療法人";
-        default: throw EDataKindError(withNumber(kDataTypeRefused, "DataType", dataType));
+        case 1:
+            return "法人";
+        case 2:
+            return "個人";
+        case 3:
+            return "医療法人";
+        default:
+            throw EDataKindError(withNumber(kDataTypeRefused, "DataType", dataType));
     }
 }
 
@@ -146,11 +150,20 @@ std::string TDM::GetCodeTypeName(int dataType, int codeType, bool withDataType) 
     switch (dataType) {
         case 2:
             switch (codeType) {
-                case 1: name = "一般"; break;
-                case 2: name = "不動産"; break;
-                case 3: name = "クリニック"; break;
-                case 4: name = "農業"; break;
-                default: throw EDataKindError(withNumber(kCodeTypeRefused, "CodeType", codeType));
+                case 1:
+                    name = "一般";
+                    break;
+                case 2:
+                    name = "不動産";
+                    break;
+                case 3:
+                    name = "クリニック";
+                    break;
+                case 4:
+                    name = "農業";
+                    break;
+                default:
+                    throw EDataKindError(withNumber(kCodeTypeRefused, "CodeType", codeType));
             }
             break;
         case 1:
@@ -159,7 +172,8 @@ std::string TDM::GetCodeTypeName(int dataType, int codeType, bool withDataType) 
         case 3:
             if (codeType != 1) throw EDataKindError(withNumber(kCodeTypeRefused, "CodeType", codeType));
             break;
-        default: throw EDataKindError(withNumber(kDataTypeRefused, "DataType", dataType));
+        default:
+            throw EDataKindError(withNumber(kDataTypeRefused, "DataType", dataType));
     }
     if (!withDataType) return name;
     std::string full = GetDataTypeName(dataType);
@@ -230,7 +244,8 @@ std::string TDM::GetOpeDefSisetu() {
         }
         if (mb && siten == 0) {
             throw EDataKindError(
-                "このデータは医療法人データですが、施設管理がおこなわれていません。\rデータが損傷している可能性があります。");
+                "このデータは医療法人データですが、施設管理がおこなわれていません。\rデータが損傷している可能"
+                "性があります。");
         }
 
         const std::string jigyo = mb ? "MB_JIGYOU" : "1";
@@ -261,11 +276,13 @@ std::string TDM::GetOpeDefSisetu() {
                              "WHERE (OD.OPCODE=:OPCODE) AND (OD.DEFFLG=1)",
                          true);
         } else if (mb) {
-            found = pick(branchSelect +
-                             "WHERE SCODE=(SELECT MIN(SCODE) FROM SISETUMST WHERE (SCODE<>'') AND (SCODE<>'00'))",
-                         false);
+            found =
+                pick(branchSelect +
+                         "WHERE SCODE=(SELECT MIN(SCODE) FROM SISETUMST WHERE (SCODE<>'') AND (SCODE<>'00'))",
+                     false);
         } else if (siten != 0) {
-            found = pick(branchSelect + "WHERE SCODE=(SELECT MIN(SCODE) FROM SISETUMST WHERE SCODE<>'')", false);
+            found =
+                pick(branchSelect + "WHERE SCODE=(SELECT MIN(SCODE) FROM SISETUMST WHERE SCODE<>'')", false);
         }
         if (!found && mb) found = pick(branchSelect + "WHERE SCODE='00'", false);
         if (!found && !mb) found = pick(wholeCompany, false);
@@ -379,7 +396,8 @@ std::int64_t countSiwake(TDM& dm, const std::string& tag, const std::string& sql
 
 std::int64_t TDM::GetYukouSiwakeCount(const std::string& scode) {
     if (trimmed(scode).empty())
-        return countSiwake(*this, "TDM.GetYukouSiwakeCount", "SELECT SUM(SIWAKECOUNT) AS SWKCNT FROM SISETUMST", scode);
+        return countSiwake(*this, "TDM.GetYukouSiwakeCount",
+                           "SELECT SUM(SIWAKECOUNT) AS SWKCNT FROM SISETUMST", scode);
     return countSiwake(*this, "TDM.GetYukouSiwakeCount",
                        "SELECT SIWAKECOUNT AS SWKCNT FROM SISETUMST WHERE (SCODE=:SCODE)", scode);
 }
@@ -411,7 +429,8 @@ TSiwakeCount TDM::GetSiwakeCount(const std::string& scode) {
 std::unique_ptr<db::Statement> TDM::CreateAccQuery(const std::string& tag, bool snapshot) {
     try {
         if (tag == "ACCDEF") return std::make_unique<db::Statement>(IBDatabaseDEF, IBTransactionDEF);
-        return std::make_unique<db::Statement>(IBDatabaseDAT, snapshot ? IBTransactionDATSS : IBTransactionDAT);
+        return std::make_unique<db::Statement>(IBDatabaseDAT,
+                                               snapshot ? IBTransactionDATSS : IBTransactionDAT);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -24,7 +24,8 @@ bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std:
 
 }  // namespace
 
-bool TDM::ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2) {
+bool TDM::ServerFileOperation(const std::string& operation, const std::string& path1,
+                              const std::string& path2) {
     std::string op = operation;
     std::transform(op.begin(), op.end(), op.begin(), [](unsigned char c) { return std::toupper(c); });
     static const char* kOps[] = {"FEXIST", "FCOPY", "FDEL", "DEXIST", "MKDIR", "RMDIR"};
@@ -55,7 +56,8 @@ bool TDM::ServerMakeDir(const std::string& folder, int installMode) {
 bool TDM::ServerRemoveDir(const std::string& folder, bool undo, int installMode) {
     if (installMode != 0) return ServerFileOperation("RmDir", folder);
     if (IsProtectedFolder(folder, SystemDef().SystemDir)) {
-        ShowErrorDetail("ルート・システムディレクトリは、削除できません。<" + folder + "> ", "", DialogType::Error);
+        ShowErrorDetail("ルート・システムディレクトリは、削除できません。<" + folder + "> ", "",
+                        DialogType::Error);
         return false;
     }
     return LocalRemove(folder, undo);

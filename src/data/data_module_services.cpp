@@ -69,7 +69,8 @@ std::string TDM::GetDbComparePath(const std::string& path, int installMode) {
     return lower(canonical.string());
 }
 
-bool TDM::AccDatInConnection(int kind, const std::string& host, bool noDisconnect, const std::string& folder) {
+bool TDM::AccDatInConnection(int kind, const std::string& host, bool noDisconnect,
+                             const std::string& folder) {
     const TSystemDef& def = SystemDef();
     const std::string& file = kind == 0 ? AppInfo().Zaimu.DataDefFile : AppInfo().Zaimu.DataFile;
     const std::string h = host.empty() ? def.HostName : host;
@@ -110,8 +111,8 @@ bool TDM::ValidateAccDat(TProtocol protocol, const std::string& host, const std:
     }
 }
 
-bool TDM::BackupFDB(TProtocol protocol, const std::string& serverName, bool inPlace, const std::string& backupFile,
-                    const std::string& databaseFile) {
+bool TDM::BackupFDB(TProtocol protocol, const std::string& serverName, bool inPlace,
+                    const std::string& backupFile, const std::string& databaseFile) {
     static const char* kFailed = "データベースのバックアップに失敗しました。";
     try {
         db::Services services = openServices(protocol, serverName);
@@ -136,8 +137,8 @@ bool TDM::BackupFDB(TProtocol protocol, const std::string& serverName, bool inPl
     return false;
 }
 
-bool TDM::RestoreFDB(TProtocol protocol, const std::string& serverName, bool indexFlag, const std::string& backupFile,
-                     const std::string& databaseFile) {
+bool TDM::RestoreFDB(TProtocol protocol, const std::string& serverName, bool indexFlag,
+                     const std::string& backupFile, const std::string& databaseFile) {
     static const char* kFailed = "データベースのリストアに失敗しました。";
     bool ok = false;
     try {

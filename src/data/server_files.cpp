@@ -98,7 +98,8 @@ bool IsProtectedFolder(const std::string& folder, const std::string& systemDir) 
 fs::path MoveToTrash(const fs::path& item) {
     const fs::path source = fs::absolute(item).lexically_normal();
     if (!fs::exists(fs::symlink_status(source))) {
-        throw fs::filesystem_error("move to trash", source, std::make_error_code(std::errc::no_such_file_or_directory));
+        throw fs::filesystem_error("move to trash", source,
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
     }
     const fs::path root = trashRoot();
     fs::create_directories(root / "files");
@@ -118,7 +119,8 @@ fs::path MoveToTrash(const fs::path& item) {
     }
     const fs::path infoFile = root / "info" / (name + ".trashinfo");
     try {
-        writeAll(fd, "[Trash Info]\nPath=" + encodePath(source.string()) + "\nDeletionDate=" + localTimestamp() + "\n");
+        writeAll(fd, "[Trash Info]\nPath=" + encodePath(source.string()) +
+                         "\nDeletionDate=" + localTimestamp() + "\n");
         ::close(fd);
         fd = -1;
         const fs::path dest = root / "files" / name;

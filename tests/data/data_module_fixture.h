@@ -77,7 +77,8 @@ protected:
 
     // A user database with the schema, the basic-settings row and, unless `version` is false, the
     // data version 8.1.2; returns its folder. The schema is made once per test program and copied.
-    std::string makeUserDatabase(const std::string& name, bool version = true, int dataType = 2, int codeType = 1) {
+    std::string makeUserDatabase(const std::string& name, bool version = true, int dataType = 2,
+                                 int codeType = 1) {
         const fs::path folder = dir.path() / name;
         fs::create_directories(folder);
         const fs::path file = folder / AppInfo().Zaimu.DataFile;
@@ -86,9 +87,10 @@ protected:
         {
             db::Transaction tr(d);
             tr.start();
-            db::Statement st(d, tr,
-                             "INSERT INTO ACCDEF1 (REC, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, KAISI) "
-                             "VALUES (1, :SHOUGOU, :DT, :CT, 5, :KISHU, :KIMATU, :KISHU)");
+            db::Statement st(
+                d, tr,
+                "INSERT INTO ACCDEF1 (REC, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, KAISI) "
+                "VALUES (1, :SHOUGOU, :DT, :CT, 5, :KISHU, :KIMATU, :KISHU)");
             st.setString("SHOUGOU", "山田商店");
             st.setInt("DT", dataType);
             st.setInt("CT", codeType);
@@ -96,7 +98,8 @@ protected:
             st.setDate("KIMATU", EncodeDateOrZero(2023, 12, 31));
             st.execute();
             if (version) {
-                db::Statement v(d, tr, "INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, 8, 1, 2)");
+                db::Statement v(d, tr,
+                                "INSERT INTO ACCVERSION (REC, MAJOR, MINOR1, MINOR2) VALUES (1, 8, 1, 2)");
                 v.execute();
             }
             tr.commit();

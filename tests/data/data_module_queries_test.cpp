@@ -35,11 +35,12 @@ TEST_F(DataModuleTest, DataTypeAndCodeTypeNames) {
         std::string name;
     };
     const Case cases[] = {
-        {2, 1, false, "一般"},        {2, 2, false, "不動産"},        {2, 3, false, "クリニック"},
-        {2, 4, false, "農業"},        {2, 4, true, "個人／農業"},     {1, 1, false, ""},
-        {1, 1, true, "法人"},         {3, 1, true, "医療法人"},
+        {2, 1, false, "一般"}, {2, 2, false, "不動産"},    {2, 3, false, "クリニック"},
+        {2, 4, false, "農業"}, {2, 4, true, "個人／農業"}, {1, 1, false, ""},
+        {1, 1, true, "法人"},  {3, 1, true, "医療法人"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TDM::GetCodeTypeName(c.dt, c.ct, c.with), c.name) << c.dt << "/" << c.ct;
+    for (const Case& c : cases)
+        EXPECT_EQ(TDM::GetCodeTypeName(c.dt, c.ct, c.with), c.name) << c.dt << "/" << c.ct;
 }
 
 TEST_F(DataModuleTest, UnknownKindsAreRefusedWithTheirNumbers) {
@@ -121,7 +122,8 @@ TEST_F(DataModuleTest, LoadGengoNewestFirstOrEmpty) {
 
 TEST_F(DataModuleTest, AccTotalNameReadsAListedColumnOnly) {
     ASSERT_TRUE(dm.fnAccDatConnected("", makeUserDatabase("0001")));
-    execDat("INSERT INTO ACCTOTALNAME (REC, KGROUP, KOUMOKU, PLUSNAME) VALUES (1, '9001', '売上高合計', '増')");
+    execDat(
+        "INSERT INTO ACCTOTALNAME (REC, KGROUP, KOUMOKU, PLUSNAME) VALUES (1, '9001', '売上高合計', '増')");
     EXPECT_EQ(dm.fnGetAccTotalName("9001", "KOUMOKU"), "売上高合計");
     EXPECT_EQ(dm.fnGetAccTotalName("9001", "plusname"), "増");
     EXPECT_EQ(dm.fnGetAccTotalName("9999", "KOUMOKU"), "");
@@ -136,10 +138,14 @@ TEST_F(DataModuleTest, JournalCounts) {
     ASSERT_TRUE(dm.fnAccDatConnected("", makeUserDatabase("0001")));
     execDat("INSERT INTO SISETUMST (SCODE, SNAME, SIWAKECOUNT) VALUES ('01', '本店', 10)");
     execDat("INSERT INTO SISETUMST (SCODE, SNAME, SIWAKECOUNT) VALUES ('02', '支店', 5)");
-    execDat("INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (1, 1, '2023-01-05', '01', 1)");
-    execDat("INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (2, 2, '2023-01-05', '01', 1)");
-    execDat("INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (3, 1, '2023-01-06', '02', 2)");
-    execDat("INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (4, 1, '2023-01-07', '02', 0)");
+    execDat(
+        "INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (1, 1, '2023-01-05', '01', 1)");
+    execDat(
+        "INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (2, 2, '2023-01-05', '01', 1)");
+    execDat(
+        "INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (3, 1, '2023-01-06', '02', 2)");
+    execDat(
+        "INSERT INTO SIWAKE (REC, TAISHAKU, DENDATE, SCODE, DELFLG) VALUES (4, 1, '2023-01-07', '02', 0)");
 
     EXPECT_EQ(dm.GetYukouSiwakeCount(" "), 15);
     EXPECT_EQ(dm.GetYukouSiwakeCount("02"), 5);
@@ -218,8 +224,10 @@ TEST_F(DataModuleTest, BusinessTypeDataWithoutBranchesIsReportedAsDamaged) {
 TEST_F(DataModuleTest, DeleteLogonInfoRemovesOnlyTheSignedInOperator) {
     makeSystemDatabase();
     ASSERT_TRUE(dm.fnAccDefConnected());
-    execDef("INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 10001, 1, 'a')");
-    execDef("INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 10002, 2, 'b')");
+    execDef(
+        "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 10001, 1, 'a')");
+    execDef(
+        "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 10002, 2, 'b')");
     dm.DeleteLogonInfo();
     auto q = dm.CreateAccQuery("ACCDEF");
     ASSERT_NE(q, nullptr);

@@ -84,7 +84,8 @@ TEST_F(DataModuleTest, UndoableRemovalGoesToTheTrash) {
 
 TEST_F(DataModuleTest, RootAndSystemFolderAreNeverRemoved) {
     fs::create_directory_symlink("/", dir.path() / "rootlink");
-    const std::string refused[] = {"/", " / ", "/usr", "/usr/", "/usr/../usr", (dir.path() / "rootlink").string()};
+    const std::string refused[] = {"/",     " / ",         "/usr",
+                                   "/usr/", "/usr/../usr", (dir.path() / "rootlink").string()};
     for (const std::string& f : refused) {
         messages.shown.clear();
         EXPECT_FALSE(dm.ServerRemoveDir(f, false, 0)) << f;

@@ -14,7 +14,8 @@ TEST_F(DataModuleTest, ComparePathIsCanonicalAndLowerCase) {
     fs::create_directories(real);
     fs::create_directory_symlink(dir.path() / "Data", dir.path() / "link");
     std::string expected = (fs::canonical(real) / "qxacc.fdb").string();
-    std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(expected.begin(), expected.end(), expected.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     EXPECT_EQ(dm.GetDbComparePath((real / "qxacc.fdb").string(), 0), expected);
     EXPECT_EQ(dm.GetDbComparePath((dir.path() / "link" / "." / "0001" / "qxacc.fdb").string(), 0), expected);
     EXPECT_EQ(dm.GetDbComparePath((real / ".." / "0001" / "qxacc.fdb").string(), 0), expected);

@@ -51,7 +51,8 @@ TEST_F(DataModuleTest, SystemDatabaseConnectsOnceAndKeepsAnOpenConnection) {
 TEST_F(DataModuleTest, MissingSystemDatabaseReportsOrPassesTheErrorOn) {
     EXPECT_FALSE(dm.fnAccDefConnected());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].text.find("システムデータベースの接続処理に失敗しました。"), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find("システムデータベースの接続処理に失敗しました。"),
+              std::string::npos);
     EXPECT_THROW(dm.fnAccDefConnected({}, false), db::DatabaseError);
     EXPECT_EQ(messages.shown.size(), 1u);
 }
@@ -108,8 +109,9 @@ TEST_F(DataModuleTest, MissingUserDatabaseFailsWithTheMessageAndNoDamageCheck) {
     SetDataCheckHook([&](const std::string&, const std::string&, bool) { return ++hookCalls; });
     EXPECT_FALSE(dm.fnAccDatConnected("", (dir.path() / "nowhere").string(), true));
     EXPECT_FALSE(dm.IBDatabaseDAT.connected());
-    EXPECT_TRUE(shownContaining("ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
-                                "使用中の可能性がありますので接続パスを確認して下さい。"));
+    EXPECT_TRUE(
+        shownContaining("ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
+                        "使用中の可能性がありますので接続パスを確認して下さい。"));
     // A missing file is an I/O error, not damage.
     EXPECT_EQ(hookCalls, 0);
 }
@@ -149,7 +151,9 @@ TEST_F(DataModuleTest, NotifyDataDamageFollowsTheHookAndTheSetting) {
     makeSystemDatabase();
     ASSERT_TRUE(dm.fnAccDefConnected());
     EXPECT_EQ(dm.NotifyDataDamage("", "/x", false, true), -3);  // setting not stored: on
-    execDef("INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (100009999, 'データ破損チェック区', '整数', '0')");
+    execDef(
+        "INSERT INTO SYSREG (OPCODE, SCODE, STYPE, STEXT) VALUES (100009999, 'データ破損チェック区', '整数', "
+        "'0')");
     EXPECT_EQ(dm.NotifyDataDamage("", "/x", false, true), 1);  // switched off
     EXPECT_EQ(calls, 2);
 }
@@ -176,7 +180,8 @@ TEST_F(DataModuleTest, DropDatabaseDeletesTheFileAndRefusesAnEmptyFolder) {
     EXPECT_TRUE(dm.AccDatDropDatabase("", folder));
     EXPECT_FALSE(fs::exists(fs::path(folder) / "qxacc.fdb"));
     EXPECT_FALSE(dm.AccDatDropDatabase("", folder));
-    EXPECT_TRUE(shownContaining("ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。"));
+    EXPECT_TRUE(
+        shownContaining("ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。"));
 }
 
 TEST_F(DataModuleTest, ProcessWideModule) {
