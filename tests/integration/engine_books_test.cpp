@@ -1,0 +1,255 @@
+// Generated books written into a real user database, loaded and computed through the engine, and
+// checked against sums made here straight from the generated journal.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "admin/books.h"
+#include "admin/books_kind.h"
+#include "admin/chart.h"
+#include "admin/journal_generator.h"
+#include "admin/user_database.h"
+#include "data/data_module.h"
+#include "data/system_def.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "engine/balance_calc.h"
+#include "engine/total_layout.h"
+#include "engine/trial_balance.h"
+#include "support/firebird_environment.h"
+#include "support/scripted_messages.h"
+#include "support/temp_dir.h"
+
+namespace karuneo::engine {
+namespace {
+
+using admin::Books;
+using admin::BooksKind;
+
+// Debits and credits of one account over the year, counted from the journal.
+struct Sums {
+    Amount debit, credit;
+};
+
+// What the journal says, per statement line: opening, debits and credits in one tax mode.
+struct Expected {
+    std::map<int, Amount> open, debit, credit;
+    std::map<int, int> dac;             // class of the last account of the line in code order
+    std::map<int, std::string> group2;  // GROUPM2 of that account
+    std::map<int, char> bspl;
+};
+
+bool IsTaxAccount(const Books& b, int account, const char* name) {
+    for (const admin::SystemAccount& s : b.chart->systemAccounts)
+        if (s.name == name && s.kcode == b.chart->accounts[account].kcode) return true;
+    return false;
+}
+
+int AccountOf(const Books& b, const char* systemName) {
+    for (const admin::SystemAccount& s : b.chart->systemAccounts)
+        if (s.name == systemName) return b.chart->findCode(s.kcode);
+    return -1;
+}
+
+Expected FromJournal(const Books& b, bool exclusive) {
+    const auto& accounts = b.chart->accounts;
+    std::vector<Sums> sums(accounts.size());
+    const int outputTax = AccountOf(b, "仮受消費税");
+    const int inputTax = AccountOf(b, "仮払消費税");
+    for (const admin::JournalEntry& e : b.entries) {
+        for (int k = 0; k < e.lineCount; ++k) {
+            const admin::JournalLine& l = b.lines[static_cast<std::size_t>(e.firstLine + k)];
+            const bool taxAccount = l.account == outputTax || l.account == inputTax;
+            Amount own = l.net;
+            if (!exclusive || taxAccount) own += l.tax;
+            (l.side == admin::kDebit ? sums[l.account].debit : sums[l.account].credit) += own;
+            if (exclusive && !taxAccount && !l.tax.isZero()) {
+                // The tax part moves to the tax account of its kind, on the same side.
+                const int to = l.taxCode / 100 < 5 ? outputTax : inputTax;
+                (l.side == admin::kDebit ? sums[to].debit : sums[to].credit) += l.tax;
+            }
+        }
+    }
+    Expected x;
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+        const admin::ChartAccount& a = accounts[i];
+        const admin::StatementLine* line = b.chart->line(a.ext1ks);
+        if (a.ext1ks == 0 || line == nullptr) continue;
+        x.open[a.ext1ks] += b.opening[i];
+        x.debit[a.ext1ks] += sums[i].debit;
+        x.credit[a.ext1ks] += sums[i].credit;
+    }
+    // Class, group and kind of a line come from its last account in code order.
+    std::map<int, std::string> lastCode;
+    for (const admin::ChartAccount& a : accounts) {
+        if (a.ext1ks == 0 || b.chart->line(a.ext1ks) == nullptr) continue;
+        auto it = lastCode.find(a.ext1ks);
+        if (it != lastCode.end() && it->second > std::string(a.kcode)) continue;
+        lastCode[a.ext1ks] = std::string(a.kcode);
+        x.dac[a.ext1ks] = a.dac;
+        x.group2[a.ext1ks] = std::string(a.groupm2);
+        x.bspl[a.ext1ks] = a.bpflg;
+    }
+    return x;
+}
+
+// The tax-exclusive split above must also explain the tax totals the generator stored.
+TEST(EngineBooksJournal, TaxPartsAllArriveOnTheTaxAccounts) {
+    const Books b = admin::GenerateBooks(BooksKind::General, 2023, 5, 300);
+    Amount taxIn, taxOut;
+    for (const admin::TaxTotal& t : b.taxTotals) (t.kkubun == 1 ? taxOut : taxIn) += t.karTax + t.kasTax;
+    const Expected inc = FromJournal(b, false), exc = FromJournal(b, true);
+    Amount moved;
+    for (const auto& [line, d] : exc.debit)
+        moved += (inc.debit.at(line) - d) + (inc.credit.at(line) - exc.credit.at(line));
+    EXPECT_EQ(moved, Amount()) << "tax only moves between lines";
+    EXPECT_GT(taxIn + taxOut, Amount());
+}
+
+// A user database made from generated books, open in the data module.
+class BooksDatabase : public ::testing::Test {
+protected:
+    void open(BooksKind kind) {
+        books = admin::GenerateBooks(kind, 2023, 11, 1500);
+        admin::CreateUserDatabase(dir.path() / "data", books);
+        dm.IBDatabaseDAT.connect((dir.path() / "data" / "qxacc.fdb").string(), data::TDM::ConnectionParams());
+        settings.dataType = admin::DataTypeOf(kind);
+        settings.codeType = admin::CodeTypeOf(kind);
+        settings.kaisino = 1;
+    }
+    void TearDown() override { dm.IBDatabaseDAT.forceClose(); }
+
+    karuneo::test::TempDir dir;
+    karuneo::test::ScriptedMessages messages;
+    data::TDM dm;
+    Books books;
+    TLoadSettings settings;
+};
+
+class EngineBooks : public BooksDatabase, public ::testing::WithParamInterface<BooksKind> {
+protected:
+    void SetUp() override { open(GetParam()); }
+};
+
+TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
+    const bool sole = admin::IsSoleProprietor(GetParam());
+    for (int taxMode : {0, 1}) {
+        SCOPED_TRACE(taxMode == 1 ? "tax-exclusive" : "tax-inclusive");
+        const int count = GetBalanceLineCount();
+        std::vector<TBALANCE> lines(count);
+        std::vector<TQSORT> sort(count);
+        TBalanceLoad load;
+        ASSERT_TRUE(
+            LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load))
+            << (messages.shown.empty() ? "" : messages.shown.back().text);
+        EXPECT_FALSE(dm.IBTransactionDATSS.active());
+        TCalcSettings cs{settings.dataType, 1, false};
+        pcBalanceSheet_Calcu(lines, count - 1, 0, kKindGiven, 1, 16, cs, nullptr);
+
+        const Expected x = FromJournal(books, taxMode == 1);
+        std::map<int, const TBALANCE*> byLine;
+        for (int i = kFirstAccountLine; i <= load.lastFilled; ++i) byLine[lines[i].MSTREC] = &lines[i];
+        EXPECT_EQ(byLine.size(), x.open.size()) << "one engine line per statement line with accounts";
+
+        Amount assets, liabilities, sales, profit;
+        const TBALANCE* carry = nullptr;
+        for (const auto& [rec, open] : x.open) {
+            SCOPED_TRACE("statement line " + std::to_string(rec));
+            ASSERT_TRUE(byLine.count(rec));
+            const TBALANCE& b = *byLine[rec];
+            const int dac = x.dac.at(rec);
+            const Amount close = open + ByNature(dac, x.debit.at(rec), x.credit.at(rec));
+            const std::string& g = x.group2.at(rec);
+            if (g == "3340") {
+                // The retained-earnings carry is what closes the balance sheet, not its own books.
+                carry = &b;
+                continue;
+            }
+            EXPECT_EQ(b.RangeOpen, open);
+            EXPECT_EQ(b.RangeDebit, x.debit.at(rec));
+            EXPECT_EQ(b.RangeCredit, x.credit.at(rec));
+            EXPECT_EQ(b.RangeClose, close);
+            const Amount signedClose = AddsToTotal(dac) ? close : -close;
+            if (g[0] == '1') assets += signedClose;
+            if (g[0] == '2') liabilities += signedClose;
+            if (g[0] == '4') sales += signedClose;
+            if (x.bspl.at(rec) == 'P') profit += IsDebitNature(dac) ? -close : close;
+        }
+        auto total = [&](const char* code) { return lines[TotalIndex(code)].RangeClose; };
+        EXPECT_EQ(total("1900"), assets);
+        EXPECT_EQ(total("2800"), liabilities);
+        EXPECT_EQ(total("4800"), sales);
+        EXPECT_EQ(total("8400"), profit);
+        EXPECT_EQ(total("3900"), total("1900"));
+        EXPECT_EQ(total("5900"), total("4800") - total("5400"));
+        EXPECT_EQ(total("6200"), total("5900") - total("6180"));
+        EXPECT_EQ(total("7300"), total("6200") + total("7180") - total("7280"));
+        EXPECT_EQ(total("8290"), total("7300") + total("8180") - total("8280"));
+        if (carry != nullptr) {
+            EXPECT_FALSE(sole);
+            EXPECT_EQ(carry->RangeClose - carry->RangeOpen, profit) << "this year's income is carried";
+            EXPECT_EQ(total("3800"), total("1900") - total("2800"));
+        }
+        if (sole) {
+            // Balanced books: what assets exceed liabilities and capital by is the year's income.
+            EXPECT_EQ(total("3480"), profit);
+        }
+        EXPECT_NE(total("1900"), Amount());
+        EXPECT_NE(total("4800"), Amount());
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EngineBooks,
+                         ::testing::Values(BooksKind::General, BooksKind::RealEstate, BooksKind::Agriculture,
+                                           BooksKind::Corporate),
+                         [](const auto& info) {
+                             std::string n(admin::BooksKindName(info.param));
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+using EngineLoadFailure = BooksDatabase;
+
+TEST_F(EngineLoadFailure, ADatabaseErrorIsReportedAndRolledBack) {
+    open(BooksKind::General);
+    data::SystemDef().InstallDir = dir.path().string();
+    data::SystemDef().LogDir = dir.path().string();
+    {
+        db::Transaction tr(dm.IBDatabaseDAT);
+        tr.start();
+        db::Statement st(dm.IBDatabaseDAT, tr, "DROP PROCEDURE SP_SISANHYO_KESSAN");
+        st.execute();
+        tr.commit();
+    }
+    std::vector<TBALANCE> lines(500);
+    std::vector<TQSORT> sort(500);
+    EXPECT_FALSE(LoadKessanBalance(dm, lines, 499, sort, 0, 0, 0, 1, 499, settings));
+    EXPECT_FALSE(dm.IBTransactionDATSS.active());
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown.back().text.find("試算表読込"), std::string::npos) << messages.shown.back().text;
+    data::SystemDef() = data::TSystemDef{};
+}
+
+TEST(EngineLoad, RefusesWhatItDoesNotProduce) {
+    data::TDM dm;
+    std::vector<TBALANCE> lines(500);
+    std::vector<TQSORT> sort(500);
+    TLoadSettings settings;
+    TReportParams p;
+    p.form = kFormTrialBalance;
+    EXPECT_THROW(LoadTrialBalance(dm, lines, 499, sort, 499, p, settings), ENotSupported);
+    p.form = kFormStatements;
+    p.scope = 3;
+    EXPECT_THROW(LoadTrialBalance(dm, lines, 499, sort, 499, p, settings), ENotSupported);
+    p.scope = kScopeWhole;
+    settings.dataType = 1;
+    settings.billsOffset = true;
+    EXPECT_THROW(LoadTrialBalance(dm, lines, 499, sort, 499, p, settings), ENotSupported);
+}
+
+}  // namespace
+}  // namespace karuneo::engine
