@@ -45,8 +45,7 @@ void insertEras(db::Database& database, db::Transaction& tr) {
 }
 
 void insertOperator(db::Database& database, db::Transaction& tr, const SystemDatabaseOptions& options) {
-    // The sign-in code used by the settings tables is the group number plus the operator number.
-    const int signInCode = kOperatorGroup + options.operatorCode;
+    const int signInCode = SignInCode(options.operatorCode);
     db::Statement op(database, tr,
                      "INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL) "
                      "VALUES (:GROUPID, :OPCODE, :OPNAME, 9)");
@@ -60,14 +59,15 @@ void insertOperator(db::Database& database, db::Transaction& tr, const SystemDat
     def.setString("DATADIR", "");
     def.execute();
 
-    // Installation-wide records: the office particulars and operator management (off).
+    // Installation-wide records: the office particulars and operator management, off (RESERVE1 1)
+    // so that a fresh installation with its one administrator restricts nobody.
     db::Statement ini(database, tr, "INSERT INTO SYSTEMINI (REC, RESERVE1, SSTR) VALUES (:REC, :RESERVE1, :SSTR)");
     ini.setInt("REC", 10);
     ini.setInt("RESERVE1", 0);
     ini.setString("SSTR", "NAME=\r\n");
     ini.execute();
     ini.setInt("REC", 20);
-    ini.setInt("RESERVE1", 0);
+    ini.setInt("RESERVE1", 1);
     ini.setString("SSTR", "");
     ini.execute();
 }

@@ -26,6 +26,8 @@ struct SystemDatabaseResult {
 
 // Operator group of every operator this installation makes.
 constexpr int kOperatorGroup = 10000;
+// How the other tables know an operator: group * 10000 + the operator's number.
+constexpr int SignInCode(int operatorNumber) { return kOperatorGroup * 10000 + operatorNumber; }
 
 // Creates the database file; refuses to overwrite an existing one. On any failure the
 // half-made file is removed and the error (db::DatabaseError or std::runtime_error) names the

@@ -192,7 +192,8 @@ bool TDM::operatorManagementOn() {
     db::Statement st(IBDatabaseDEF, IBTransactionDEF, "SELECT RESERVE1 FROM SYSTEMINI WHERE REC=:REC");
     st.setInt("REC", 20);
     st.open();
-    const bool on = st.fetch() && st["RESERVE1"].asInt() != 0;
+    // RESERVE1 1 switches operator management off; without the row nothing is managed.
+    const bool on = st.fetch() && st["RESERVE1"].asInt() != 1;
     st.close();
     scope.commit();
     return on;

@@ -44,7 +44,7 @@ protected:
         def.DbUser = DefaultDbUser();
         def.DbPassword = DefaultDbPassword();
         def.MachineName = "testpc";
-        def.Operator.code = admin::kOperatorGroup + 1;
+        def.Operator.code = admin::SignInCode(1);
         def.Operator.name = "管理者";
         def.Operator.jobClass = 9;
         fs::create_directories(def.LogDir);

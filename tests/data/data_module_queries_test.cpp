@@ -188,11 +188,11 @@ TEST_F(DataModuleTest, OperatorRightsAndTheUsualBranch) {
     EXPECT_EQ(dm.CurrentSCode, "01");
     EXPECT_EQ(dm.CurrentSisetuColor, 255);
 
-    // Management on: a restricted operator needs a licence and a branch of his own.
-    execDef("UPDATE SYSTEMINI SET RESERVE1=1 WHERE REC=20");
+    // Management on (RESERVE1 other than 1): a restricted operator needs a licence and a branch of his own.
+    execDef("UPDATE SYSTEMINI SET RESERVE1=0 WHERE REC=20");
     EXPECT_FALSE(dm.fnOpeDataRight());
-    execDat("INSERT INTO OPLICENSE (OPCODE) VALUES (10001)");
-    execDat("INSERT INTO OPDEFSISETU (OPCODE, SCODE, DEFFLG) VALUES (10001, '02', 1)");
+    execDat("INSERT INTO OPLICENSE (OPCODE) VALUES (100000001)");
+    execDat("INSERT INTO OPDEFSISETU (OPCODE, SCODE, DEFFLG) VALUES (100000001, '02', 1)");
     EXPECT_TRUE(dm.fnOpeDataRight());
     EXPECT_EQ(dm.GetOpeDefSisetu(), "支店");
     EXPECT_EQ(dm.CurrentSisetuColor, kDefaultSisetuColor);
@@ -225,7 +225,7 @@ TEST_F(DataModuleTest, DeleteLogonInfoRemovesOnlyTheSignedInOperator) {
     makeSystemDatabase();
     ASSERT_TRUE(dm.fnAccDefConnected());
     execDef(
-        "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 10001, 1, 'a')");
+        "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 100000001, 1, 'a')");
     execDef(
         "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 10002, 2, 'b')");
     dm.DeleteLogonInfo();

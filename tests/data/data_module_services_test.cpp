@@ -82,7 +82,7 @@ TEST_F(DataModuleTest, ValidationOfADamagedFileFails) {
 TEST_F(DataModuleTest, BackupThenRestore) {
     const std::string folder = makeUserDatabase("0001");
     ASSERT_TRUE(dm.fnAccDatConnected("", folder));
-    execDat("INSERT INTO OPINF (OPCODE, PCNAME, APPNAME) VALUES (10001, 'pc', 'app')");
+    execDat("INSERT INTO OPINF (OPCODE, PCNAME, APPNAME) VALUES (100000001, 'pc', 'app')");
     execDat("UPDATE ACCDEF1 SET SHOUGOU='バックアップ済'");
     dm.AccDatDisconnect();
 

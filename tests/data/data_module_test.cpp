@@ -66,7 +66,7 @@ TEST_F(DataModuleTest, RegisteredConnectionMarksTheFolderInUseAndDisconnectRelea
     TDataInfomationRec rec;
     ASSERT_TRUE(ReadIniFile("", folder, rec));
     EXPECT_EQ(rec.Status, 2);
-    EXPECT_EQ(rec.OpCode, 10001);
+    EXPECT_EQ(rec.OpCode, admin::SignInCode(1));
     EXPECT_EQ(rec.OpName, "管理者");
     EXPECT_EQ(rec.Shougou, "山田商店");
 
