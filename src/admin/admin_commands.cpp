@@ -10,7 +10,10 @@
 #include "db/database_error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "core/ini_file.h"
 #include "core/login_defaults.h"
+#include "data/environment.h"
+#include "data/system_def.h"
 #include "platform/registry.h"
 
 namespace karuneo::admin {
@@ -41,6 +44,13 @@ void InitSystem(const InitSystemOptions& options, const TAppInfoRec& appInfo, st
     registry.writeValue(key, "Version", kInstalledProductVersion);
     log << "registry " << registry.file().string() << ": " << key << " Product=" << appInfo.Zaimu.AppTitle
         << " Version=" << kInstalledProductVersion << "\n";
+
+    // The local settings the suite's installer leaves behind, pointing at this system folder.
+    data::TSystemDef def;
+    data::InitEnvironment(def, appInfo);
+    IniFile(def.IniFile).writeString("LOCAL", "SYSDIR", fs::absolute(options.folder).lexically_normal().string());
+    log << "local settings " << def.IniFile << ": SYSDIR=" << fs::absolute(options.folder).lexically_normal().string()
+        << "\n";
 }
 
 namespace {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
+#include "core/ini_file.h"
 #include "core/login_defaults.h"
 #include "db/database.h"
 #include "db/statement.h"
@@ -18,6 +20,7 @@ namespace fs = std::filesystem;
 
 TEST(AdminCommands, InitSystemThenCreateDataRegistersTheSetInTheDataList) {
     test::TempDir dir;
+    setenv("KARUNEO_DATA_ROOT", (dir.path() / "root").c_str(), 1);
     const TAppInfoRec app = DefaultAppInfo();
     std::ostringstream log;
 
@@ -26,6 +29,11 @@ TEST(AdminCommands, InitSystemThenCreateDataRegistersTheSetInTheDataList) {
     init.slots = 4;
     init.registry = dir.path() / "registry.ini";
     InitSystem(init, app, log);
+
+    // The local settings now point at the new system folder.
+    const fs::path localSettings = dir.path() / "root" / app.Zaimu.HomeDir / (app.Zaimu.AppName + ".ini");
+    EXPECT_EQ(IniFile(localSettings).readString("LOCAL", "SYSDIR"), init.folder.string());
+    unsetenv("KARUNEO_DATA_ROOT");
 
     platform::Registry reg(*init.registry);
     EXPECT_EQ(platform::InstalledProductValue(reg, app.Application.RegKey, app.Zaimu.RegKey, 8, "Version"),
