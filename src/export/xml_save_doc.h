@@ -1,0 +1,75 @@
+// The writer of the intermediate file: one in-memory element tree (a root, group elements that
+// hold other elements, value elements that hold text) saved as one CP932 file.
+//
+// Every name, attribute value and text handed in (UTF-8) goes through Escape() exactly once when
+// it is added; the stored, escaped strings are the character data of the file and are written
+// as they are. Characters that CP932 cannot hold are written as decimal character references.
+// The file is the XML declaration, CR LF, then the tree without indentation or line breaks.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karuneo::exporting {
+
+// An error of the document: an invalid element or attribute name, a missing document element,
+// a file that cannot be written. The message names the cause (and the path for file errors).
+class EXmlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TXmlElement;
+// Handle of an element; valid while the writer that made it lives. nullptr means "no element".
+using TXmlNode = TXmlElement*;
+
+class TXmlSaveDoc {
+public:
+    // A new empty document. `version` and `encoding` go into the declaration; "standalone" is
+    // written only when not empty. Output bytes are CP932 unless the encoding names UTF-8.
+    explicit TXmlSaveDoc(std::string version = "1.0", std::string encoding = "Shift_JIS",
+                         std::string standalone = {});
+    ~TXmlSaveDoc();
+    TXmlSaveDoc(const TXmlSaveDoc&) = delete;
+    TXmlSaveDoc& operator=(const TXmlSaveDoc&) = delete;
+
+    // The escape table: & < > " ' in that order, each occurrence replaced by its entity.
+    static std::string Escape(std::string_view text);
+
+    // Makes the document element (a second call replaces it). A non-empty namespace becomes the
+    // root's default namespace (xmlns attribute).
+    TXmlNode AddRoot(std::string_view name, std::string_view namespaceUri = {});
+    // Appends a group as the last child of `parent`, or of the document element when `parent` is
+    // nullptr. An empty attribute name adds no attribute.
+    TXmlNode AddGroup(TXmlNode parent, std::string_view name, std::string_view attrName = {},
+                      std::string_view attrValue = {});
+    // Appends a value element with text (empty text: no content) as the last child of `parent`
+    // (nullptr: the document element). An empty attribute name adds no attribute.
+    void AddValue(TXmlNode parent, std::string_view name, std::string_view text,
+                  std::string_view attrName = {}, std::string_view attrValue = {});
+
+    TXmlNode Root() const;
+
+    // The whole file as it would be written, in the output encoding.
+    std::string ToBytes() const;
+    // Writes the whole file, replacing an existing one. The target is never left half-written
+    // or empty: the bytes go to a temporary file in the same folder, which is flushed, synced
+    // and renamed over the target; on failure the temporary is removed and EXmlError thrown.
+    // Folders are never created.
+    void SaveToFile(const std::filesystem::path& path) const;
+
+private:
+    TXmlNode NewElement(TXmlNode parent, std::string_view name);
+
+    std::string version_;
+    std::string encoding_;
+    std::string standalone_;
+    std::vector<std::unique_ptr<TXmlElement>> elements_;  // owns every element made
+    TXmlNode root_ = nullptr;
+};
+
+}  // namespace karuneo::exporting
