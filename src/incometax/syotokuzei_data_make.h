@@ -1,0 +1,59 @@
+// The document builder of the income-tax file: copies the lines of a statement record into its
+// output lists and writes the "DATA" element below the envelope.
+#pragma once
+
+#include <vector>
+
+#include "core/amount.h"
+#include "export/xml_save_doc.h"
+#include "statements/kessansyo_records.h"
+
+namespace karuneo::incometax {
+
+// Income kinds.
+inline constexpr int kEigyouSyotoku = 1;   // business income
+inline constexpr int kSonotaSyotoku = 2;   // other income
+inline constexpr int kFudosanSyotoku = 3;  // real-estate income
+inline constexpr int kNougyouSyotoku = 4;  // agriculture income
+
+// Build results.
+inline constexpr int kKekkaMade = 1;
+inline constexpr int kKekkaNotMade = 3;
+// Statuses the job turns into export errors (no body here returns them; they belong to the
+// interface between builder and job).
+inline constexpr int kKekkaSyukeiError = 5;
+inline constexpr int kKekkaEmptyPrintName = 6;
+
+// Error code of a statement kind this program cannot write yet.
+inline constexpr int kNotSupportedCode = 3;
+
+class TSyotokuZeiDataMake {
+public:
+    TSyotokuZeiDataMake() = default;
+
+    int Kekka = kKekkaNotMade;
+    // The record of the general statement; the job points it at its reader's record (tests at a
+    // record of their own). It must outlive the build.
+    const statements::TKojinKessansyoRec* IppanRec = nullptr;
+    int SyotokuSyurui = 0;
+    int ZeiKubun = 0;
+    std::vector<Amount> SonekiData;
+    std::vector<Amount> TukibetuData;
+    std::vector<Amount> TaisyakuData;
+    std::vector<Amount> SeizoData;
+    int KessanKubun = 0;
+    bool UtiwakeUmu = false;
+
+    // Sizes and fills the output lists for the income kind, adds "DATA" as the last child of the
+    // document element and writes the body. An income kind outside 1-4 leaves "DATA" empty and
+    // the result 3. Kinds 1 and 2 need IppanRec (std::logic_error without it); kinds 3 and 4
+    // raise EDataExportError with kNotSupportedCode, before anything is added.
+    int MakeSyotokuZeiData(exporting::TXmlSaveDoc& doc, int syotokuSyurui, int zeiKubun);
+
+private:
+    void CopyIppan(const statements::TKojinKessansyoRec& rec);
+    void WriteIppan(exporting::TXmlSaveDoc& doc, exporting::TXmlNode data,
+                    const statements::TKojinKessansyoRec& rec) const;
+};
+
+}  // namespace karuneo::incometax
