@@ -1,0 +1,161 @@
+#include "export/com_data_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/ini_file.h"
+#include "data/messages.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+namespace karuneo::exporting {
+
+namespace {
+
+// The accounting product this link accepts: major version 8, i.e. "8.0.0" and later.
+constexpr int kProductMajor = 8;
+
+struct KindSection {
+    std::string_view kind;
+    std::string_view section;
+};
+
+constexpr KindSection kKindSections[] = {
+    {"HJ", "HOJINZEI"},        {"HJ_G", "HOJINZEI_G"},      {"SY", "SYOUHIZEI"},
+    {"UG", "UTIWAKESYO"},      {"UG_G", "GAIKYOUSYO"},      {"ST", "SYOTOKUZEI"},
+    {"ST_G", "SYOTOKUZEI_G"},  {"RC", "RENKETUNOUZEI"},     {"RC_G", "RENKETUNOUZEI_G"},
+};
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+}  // namespace
+
+EDataExportError::EDataExportError(const std::string& message, std::string detail, int code)
+    : std::runtime_error(message), detail_(std::move(detail)), code_(code) {}
+
+std::string KaruneoIniSection(std::string_view kindCode) {
+    for (const auto& row : kKindSections) {
+        if (row.kind == kindCode) return std::string(row.section);
+    }
+    return {};
+}
+
+int SelectionKindOf(std::string_view kindCode) {
+    if (kindCode.find("ST") != std::string_view::npos) return 2;
+    if (kindCode.find("SY") != std::string_view::npos) return 0;
+    return 1;
+}
+
+TComDataExport::TComDataExport(const std::filesystem::path& programPath, int functionValue,
+                               std::string outputPath, const TAppInfoRec& appInfo,
+                               const platform::Registry& registry) {
+    ProgramFileName = Upper(programPath.filename().string());
+    ProgramDir = programPath.parent_path().string();
+    ProgramDrive = programPath.parent_path().root_path().string();
+
+    DataDir = (platform::CommonDataDir() / appInfo.Zaimu.HomeDir).string();
+    IniDir = (std::filesystem::path(DataDir) / "ini").string();
+    std::error_code ec;
+    std::filesystem::create_directories(IniDir, ec);  // a missing ini folder only loses settings
+
+    ProductName = platform::InstalledProductValue(registry, appInfo.Application.RegKey, appInfo.Zaimu.RegKey,
+                                                  kProductMajor, "Product");
+    ProductVersion = platform::InstalledProductValue(registry, appInfo.Application.RegKey,
+                                                     appInfo.Zaimu.RegKey, kProductMajor, "Version");
+
+    Caption = TargetProductName + " from " + ProductName;
+    FunctionValue = functionValue;
+    FunctionId = functionValue == 0 ? 1 : functionValue;
+    SelectionKind = SelectionKindOf(KindCode);
+    OutputFile = std::move(outputPath);
+
+    LoadTargetSettings();
+}
+
+TComDataExport::~TComDataExport() {
+    try {
+        SaveTargetSettings();
+    } catch (...) {
+        // Settings are a convenience; losing them must not end the program.
+    }
+}
+
+std::filesystem::path TComDataExport::KaruneoIniPath() const {
+    return std::filesystem::path(IniDir) / "Karuneo.ini";
+}
+
+void TComDataExport::LoadTargetSettings() {
+    const std::string section = KaruneoIniSection(KindCode);
+    if (section.empty()) return;
+    IniFile ini(KaruneoIniPath());
+    auto read = [&](std::string_view key) {
+        try {
+            return ini.readString(section, key);
+        } catch (const IniFileError&) {
+            return std::string();
+        }
+    };
+    TargetDataWord = read("DATA");
+    KomonsakiName = read("KOMONSAKI");
+    // A caller with a function value always names the output file itself.
+    if (FunctionValue == 0) OutputFile = read("EXPORTFILE");
+}
+
+void TComDataExport::SaveTargetSettings() const {
+    const std::string section = KaruneoIniSection(KindCode);
+    if (section.empty()) return;
+    IniFile ini(KaruneoIniPath());
+    ini.writeString(section, "DATA", TargetDataWord);
+    ini.writeString(section, "KOMONSAKI", KomonsakiName);
+    if (FunctionValue == 0) ini.writeString(section, "EXPORTFILE", OutputFile);
+}
+
+void TComDataExport::ReportStep(std::string_view stage) const {
+    if (progress_ != nullptr) progress_->Step(stage);
+}
+
+int TComDataExport::RunExport(TExportProgress* progress) {
+    struct ProgressScope {
+        TExportProgress*& slot;
+        ~ProgressScope() { slot = nullptr; }
+    } scope{progress_};
+    progress_ = progress;
+    lastErrorMessage_.clear();
+    lastErrorDetail_.clear();
+    lastErrorCode_ = 0;
+
+    int result = kExportFailed;
+    try {
+        TXmlSaveDoc doc("1.0", "Shift_JIS", "");
+        ReportStep("SYSTEM");
+        SetSystemNode(doc);
+        ReportStep("BASIC");
+        SetBasicNode(doc);
+        ReportStep("DATA");
+        MakeDataNode(doc);
+        ReportStep("saving");
+        doc.SaveToFile(OutputFile);
+        result = kExportCreated;
+    } catch (const EDataExportError& e) {
+        if (progress_ != nullptr) progress_->StopAnimation();
+        lastErrorMessage_ = e.what();
+        lastErrorDetail_ = e.Detail();
+        lastErrorCode_ = e.Code();
+        const std::string text = lastErrorMessage_ + "\r" + lastErrorDetail_ + "\r";
+        if (e.Code() == kExportStopCode16 || e.Code() == kExportStopCode6) {
+            data::Messages().information(text);
+            result = kExportStopped;
+        } else {
+            data::Messages().error(text);
+            result = kExportFailed;
+        }
+    }
+    return result;
+}
+
+}  // namespace karuneo::exporting

@@ -1,0 +1,223 @@
+#include "export/xml_save_doc.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "core/cp932.h"
+
+namespace karuneo::exporting {
+
+struct TXmlElement {
+    std::string name;  // escaped
+    std::vector<std::pair<std::string, std::string>> attributes;  // escaped
+    std::string text;  // escaped
+    std::vector<TXmlElement*> children;
+};
+
+namespace {
+
+bool IsNameStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool IsNameChar(unsigned char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// An escaped name that still is a name: the escape table turns & < > " ' into entities, whose
+// "&" and ";" no name may hold, so such a name is refused here instead of written broken.
+void CheckName(const std::string& name, const char* what) {
+    bool ok = !name.empty() && IsNameStart(static_cast<unsigned char>(name[0]));
+    for (size_t i = 1; ok && i < name.size(); ++i) ok = IsNameChar(static_cast<unsigned char>(name[i]));
+    if (!ok) throw EXmlError(std::string("invalid XML ") + what + " name \"" + name + "\"");
+}
+
+bool IsUtf8Name(std::string_view encoding) {
+    std::string lower;
+    for (char c : encoding) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower == "utf-8" || lower == "utf8";
+}
+
+void WriteElement(const TXmlElement& e, std::string& out) {
+    out += '<';
+    out += e.name;
+    for (const auto& [name, value] : e.attributes) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        out += value;
+        out += '"';
+    }
+    if (e.text.empty() && e.children.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    out += e.text;
+    for (const TXmlElement* child : e.children) WriteElement(*child, out);
+    out += "</";
+    out += e.name;
+    out += '>';
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Owns the temporary file until it has been renamed over the target.
+class TempFile {
+public:
+    explicit TempFile(const std::filesystem::path& target) {
+        std::filesystem::path folder = target.parent_path();
+        if (folder.empty()) folder = ".";
+        std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            throw EXmlError("cannot create a file in \"" + folder.string() + "\" for \"" + target.string() +
+                            "\": " + ErrnoText(errno));
+        }
+        path_ = pattern;
+    }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    void Write(std::string_view bytes) {
+        const char* p = bytes.data();
+        size_t left = bytes.size();
+        while (left > 0) {
+            ssize_t n = ::write(fd_, p, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Fail("cannot write");
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+
+    void CommitTo(const std::filesystem::path& target) {
+        if (::fsync(fd_) != 0) Fail("cannot flush");
+        // Created 0600 by mkstemp; the file is an ordinary document for the user.
+        ::fchmod(fd_, 0644 & ~CurrentUmask());
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) Fail("cannot close");
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
+            int err = errno;
+            throw EXmlError("cannot write \"" + target.string() + "\": " + ErrnoText(err));
+        }
+        path_.clear();
+    }
+
+private:
+    [[noreturn]] void Fail(const char* what) {
+        int err = errno;
+        throw EXmlError(std::string(what) + " \"" + path_ + "\": " + ErrnoText(err));
+    }
+    static mode_t CurrentUmask() {
+        mode_t old = ::umask(0);
+        ::umask(old);
+        return old;
+    }
+
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace
+
+TXmlSaveDoc::TXmlSaveDoc(std::string version, std::string encoding, std::string standalone)
+    : version_(std::move(version)), encoding_(std::move(encoding)), standalone_(std::move(standalone)) {}
+
+TXmlSaveDoc::~TXmlSaveDoc() = default;
+
+std::string TXmlSaveDoc::Escape(std::string_view text) {
+    // One pass gives the same result as the five replacements in table order (& first), since
+    // no replacement creates a character a later step would replace again.
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+TXmlNode TXmlSaveDoc::NewElement(TXmlNode parent, std::string_view name) {
+    auto element = std::make_unique<TXmlElement>();
+    element->name = Escape(name);
+    CheckName(element->name, "element");
+    TXmlNode node = element.get();
+    elements_.push_back(std::move(element));
+    if (parent != nullptr) parent->children.push_back(node);
+    return node;
+}
+
+TXmlNode TXmlSaveDoc::AddRoot(std::string_view name, std::string_view namespaceUri) {
+    TXmlNode root = NewElement(nullptr, name);
+    if (!namespaceUri.empty()) root->attributes.emplace_back("xmlns", Escape(namespaceUri));
+    root_ = root;
+    return root;
+}
+
+namespace {
+
+void SetAttribute(TXmlNode node, std::string_view name, std::string_view value) {
+    if (name.empty()) return;
+    std::string escaped = TXmlSaveDoc::Escape(name);
+    CheckName(escaped, "attribute");
+    node->attributes.emplace_back(std::move(escaped), TXmlSaveDoc::Escape(value));
+}
+
+}  // namespace
+
+TXmlNode TXmlSaveDoc::AddGroup(TXmlNode parent, std::string_view name, std::string_view attrName,
+                               std::string_view attrValue) {
+    if (parent == nullptr) parent = root_;
+    if (parent == nullptr) throw EXmlError("no document element to add \"" + std::string(name) + "\" to");
+    TXmlNode node = NewElement(parent, name);
+    SetAttribute(node, attrName, attrValue);
+    return node;
+}
+
+void TXmlSaveDoc::AddValue(TXmlNode parent, std::string_view name, std::string_view text,
+                           std::string_view attrName, std::string_view attrValue) {
+    TXmlNode node = AddGroup(parent, name, attrName, attrValue);
+    node->text = Escape(text);
+}
+
+TXmlNode TXmlSaveDoc::Root() const { return root_; }
+
+std::string TXmlSaveDoc::ToBytes() const {
+    if (root_ == nullptr) throw EXmlError("the document has no document element");
+    std::string out = "<?xml version=\"" + Escape(version_) + "\" encoding=\"" + Escape(encoding_) + "\"";
+    if (!standalone_.empty()) out += " standalone=\"" + Escape(standalone_) + "\"";
+    out += "?>\r\n";
+    WriteElement(*root_, out);
+    if (IsUtf8Name(encoding_)) return out;
+    // The references made here start with "&" but are not escaped: they are markup of the file.
+    return Utf8ToCp932(out, Unmappable::CharRef);
+}
+
+void TXmlSaveDoc::SaveToFile(const std::filesystem::path& path) const {
+    if (path.empty() || !path.has_filename()) throw EXmlError("no output file named");
+    std::string bytes = ToBytes();
+    TempFile temp(path);
+    temp.Write(bytes);
+    temp.CommitTo(path);
+}
+
+}  // namespace karuneo::exporting
