@@ -1,0 +1,312 @@
+#include "statements/kessansyo_io.h"
+
+#include <exception>
+
+#include "data/acc_info.h"
+#include "data/data_module.h"
+#include "data/error_report.h"
+#include "data/messages.h"
+#include "db/database_error.h"
+#include "db/transaction.h"
+#include "engine/balance_calc.h"
+#include "engine/trial_balance.h"
+#include "statements/ippan_placement.h"
+
+namespace karuneo::statements {
+namespace {
+
+constexpr const char* kSelectIppanTag = "TKojinKessansyoIO.SelectIppan";
+constexpr const char* kSelectIppanMessage = "青色申告決算書レコードの取得に失敗しました。";
+
+const char* const kHeaderSql =
+    "SELECT REC,TEGAKI,ZEIRISI_ADD1,ZEIRISI_ADD2,ZEIRISI_SIMEI1,ZEIRISI_SIMEI2,ZEIRISI_TEL,\n"
+    "GYOUSHUKUBUN,KURIIRE1,KURIIRE2,KURIIRE3,KURIIRE4,KURIIRE5,HASUU,\n"
+    "KOUJOKUBUN,KOUJO6,KOUJO7,KOUJO8,KOUJO9,FUSAIRISI,\n"
+    "HIZUKE,KISHU,KIMATU,YOUSI,COLOR,WAKU\n"
+    "FROM AO_SINKOKU\n"
+    "ORDER BY REC";
+
+std::string KyuyoSql(int senjyu) {
+    return "SELECT REC,NUMBER,SENJYU,SIMEI,TUZUKIGARA,NENREI,TUKISUU,KYUUYO,SHOUYO,GOUKEI,GENSEN FROM "
+           "AO_KYUUYO\n"
+           "WHERE SENJYU=" +
+           std::to_string(senjyu) + "\nORDER BY NUMBER";
+}
+
+const char* const kRisiSql =
+    "SELECT REC,SIHARAISAKI1,SIHARAISAKI2,KIMATU,RISI,KEIHI FROM AO_RISI\n"
+    "ORDER BY REC";
+const char* const kTidaiSql =
+    "SELECT REC,SIHARAISAKI1,SIHARAISAKI2,BUKKEN1,BUKKEN2,KENRI,KOUSIN,TINRYOU,KEIHI FROM AO_TIDAI\n"
+    "ORDER BY REC";
+const char* const kHoushuSql =
+    "SELECT REC,SIHARAISAKI1,SIHARAISAKI2,HOUSHU,KEIHI,GENSEN FROM AO_HOUSHU\n"
+    "ORDER BY REC";
+const char* const kNoteSql =
+    "SELECT REC,NOTE FROM AO_NOTE\n"
+    "ORDER BY REC";
+const char* const kUriageSql =
+    "SELECT REC,URIAGE,SIIRE FROM AO_URIAGE\n"
+    "ORDER BY REC";
+const char* const kExterksSql =
+    "SELECT REC,KGROUP,SUBREC,KNAME1,KNAMELOCK,AO_KISHUZAN,AO_KIMATUZAN FROM EXTERKS\n"
+    "ORDER BY KGROUP,SUBREC";
+
+}  // namespace
+
+// --- TKojinKessansyoIO ----------------------------------------------------------------------------
+
+TKojinKessansyoIO::TKojinKessansyoIO(data::TDM& dm)
+    : Query(dm.IBDatabaseDAT, dm.IBTransactionDAT), dm_(dm), tr_(&dm.IBTransactionDAT) {
+    // The business division only serves the business-type layout, which individuals' data never
+    // uses; the branch that would set it is not chosen here, so it stays 0.
+    JigyoKbn = 0;
+    ZeiKubun = data::AccInf().TAXDEFUH;
+    BalanceCount = 500;
+}
+
+void TKojinKessansyoIO::SetTransaction(db::Transaction& tr) {
+    tr_ = &tr;
+    Query = db::Statement(dm_.IBDatabaseDAT, tr);
+}
+
+void TKojinKessansyoIO::OpenQuery(const std::string& sql) {
+    Query.setSql(sql);
+    Query.prepare();
+    Query.open();
+}
+
+bool TKojinKessansyoIO::MakeBalance() {
+    SortList.clear();
+    BalanceList.clear();
+    SortList.resize(static_cast<std::size_t>(BalanceCount));
+    BalanceList.resize(static_cast<std::size_t>(BalanceCount));
+    const int last = BalanceCount - 1;
+    if (!engine::LoadKessanBalance(dm_, BalanceList, last, SortList, 0, JigyoKbn, ZeiKubun, 1, last,
+                                   engine::LoadSettingsFromAccInf()))
+        return false;
+    engine::pcBalanceSheet_Calcu(BalanceList, last, 0, engine::kKindGiven, 1, 16,
+                                 engine::CalcSettingsFromAccInf(), nullptr);
+    return true;
+}
+
+// --- TIppanKessansyoIO ----------------------------------------------------------------------------
+
+TIppanKessansyoIO::TIppanKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) {
+    ClearKessansyo(Rec, data::AccInf());
+}
+
+int TIppanKessansyoIO::ReadKessansyo(int mode) {
+    ClearKessansyo(Rec, data::AccInf());
+    GenkaList.clear();
+    SyougakuList.clear();
+    if (!MakeBalance()) return 0;
+    return SelectIppan(mode);
+}
+
+void TIppanKessansyoIO::ReadHeader() {
+    OpenQuery(kHeaderSql);
+    while (Query.fetch()) {
+        Rec.Tegaki = Query["TEGAKI"].asInt();
+        Rec.ZeirisiAdd1 = Query["ZEIRISI_ADD1"].asString();
+        Rec.ZeirisiAdd2 = Query["ZEIRISI_ADD2"].asString();
+        Rec.ZeirisiSimei1 = Query["ZEIRISI_SIMEI1"].asString();
+        Rec.ZeirisiSimei2 = Query["ZEIRISI_SIMEI2"].asString();
+        Rec.ZeirisiTel = Query["ZEIRISI_TEL"].asString();
+        Rec.Kuriire1 = Query["KURIIRE1"].asAmount();
+        Rec.Kuriire2 = Query["KURIIRE2"].asAmount();
+        Rec.Kuriire3 = Query["KURIIRE3"].asAmount();
+        Rec.Kuriire4 = Query["KURIIRE4"].asAmount();
+        Rec.Kuriire5 = Query["KURIIRE5"].asAmount();
+        Rec.GyoushuKubun = Query["GYOUSHUKUBUN"].asInt();
+        Rec.Hasuu = Query["HASUU"].asInt();
+        Rec.KoujoKubun = Query["KOUJOKUBUN"].asInt();
+        Rec.Koujo6 = Query["KOUJO6"].asAmount();
+        Rec.HizukeUmu = 0;
+        Rec.Hizuke = CurrentDateTime();
+        const Date hizuke = Query["HIZUKE"].asDate();
+        if (hizuke > 0) {
+            Rec.HizukeUmu = 1;
+            Rec.Hizuke = hizuke;
+        }
+    }
+}
+
+void TIppanKessansyoIO::ReadPeriod() {
+    const data::TACCINF& acc = data::AccInf();
+    Rec.Kishu = acc.KISHU;
+    Rec.Kimatu = acc.KIMATU;
+    if (acc.PrintKikanUse > 0) {
+        Rec.Kishu = acc.PrintKikanStart;
+        Rec.Kimatu = acc.PrintKikanEnd;
+    }
+}
+
+void TIppanKessansyoIO::ReadKyuyo() {
+    OpenQuery(KyuyoSql(0));
+    while (Query.fetch()) {
+        TKyuyoChinginRec* r = Rec.Kyuyo.Find(Query["NUMBER"].asInt());
+        if (r == nullptr) continue;
+        r->Simei = Query["SIMEI"].asString();
+        r->Nenrei = Query["NENREI"].asInt();
+        r->Tukisuu = Query["TUKISUU"].asInt();
+        r->Kyuuyo = Query["KYUUYO"].asAmount();
+        r->Shouyo = Query["SHOUYO"].asAmount();
+        r->Goukei = Query["GOUKEI"].asAmount();
+        r->Gensen = Query["GENSEN"].asAmount();
+    }
+}
+
+void TIppanKessansyoIO::ReadSenjyu() {
+    OpenQuery(KyuyoSql(1));
+    while (Query.fetch()) {
+        TSenjyusyaKyuyoRec* r = Rec.Senjyu.Find(Query["NUMBER"].asInt());
+        if (r == nullptr) continue;
+        r->Simei = Query["SIMEI"].asString();
+        r->Tuzukigara = Query["TUZUKIGARA"].asString();
+        r->Nenrei = Query["NENREI"].asInt();
+        r->Tukisuu = Query["TUKISUU"].asInt();
+        r->Kyuuyo = Query["KYUUYO"].asAmount();
+        r->Shouyo = Query["SHOUYO"].asAmount();
+        r->Goukei = Query["GOUKEI"].asAmount();
+        r->Gensen = Query["GENSEN"].asAmount();
+    }
+}
+
+void TIppanKessansyoIO::ReadGenka() {
+    GenkaList.clear();
+    SyougakuList.clear();
+    // The depreciation schedule is read from the fixed-asset register by the depreciation
+    // calculator, which is not part of the tree yet: until it is, the schedule stays empty
+    // (no rows, GenkaBessi and GenkaSyougaku 0) and its totals row sums nothing.
+}
+
+void TIppanKessansyoIO::ReadRisi() {
+    OpenQuery(kRisiSql);
+    while (Query.fetch()) {
+        TRisiWaribikiRec* r = Rec.Risi.Find(Query["REC"].asInt());
+        if (r == nullptr) continue;
+        r->Siharaisaki1 = Query["SIHARAISAKI1"].asString();
+        r->Siharaisaki2 = Query["SIHARAISAKI2"].asString();
+        r->KimatuZan = Query["KIMATU"].asAmount();
+        r->Risi = Query["RISI"].asAmount();
+        r->Keihi = Query["KEIHI"].asAmount();
+    }
+}
+
+void TIppanKessansyoIO::ReadTidai() {
+    OpenQuery(kTidaiSql);
+    while (Query.fetch()) {
+        TJidaiYachinRec* r = Rec.Tidai.Find(Query["REC"].asInt());
+        if (r == nullptr) continue;
+        r->Siharaisaki1 = Query["SIHARAISAKI1"].asString();
+        r->Siharaisaki2 = Query["SIHARAISAKI2"].asString();
+        r->Bukken1 = Query["BUKKEN1"].asString();
+        r->Bukken2 = Query["BUKKEN2"].asString();
+        r->Kenri = Query["KENRI"].asAmount();
+        r->Kousin = Query["KOUSIN"].asAmount();
+        r->Tinryou = Query["TINRYOU"].asAmount();
+        r->Keihi = Query["KEIHI"].asAmount();
+    }
+}
+
+void TIppanKessansyoIO::ReadHoushu() {
+    OpenQuery(kHoushuSql);
+    while (Query.fetch()) {
+        TZeirisiHousyuuRec* r = Rec.Zeirisi.Find(Query["REC"].asInt());
+        if (r == nullptr) continue;
+        r->Siharaisaki1 = Query["SIHARAISAKI1"].asString();
+        r->Siharaisaki2 = Query["SIHARAISAKI2"].asString();
+        r->Houshu = Query["HOUSHU"].asAmount();
+        r->Keihi = Query["KEIHI"].asAmount();
+        r->Gensen = Query["GENSEN"].asAmount();
+    }
+}
+
+void TIppanKessansyoIO::ReadNote() {
+    OpenQuery(kNoteSql);
+    while (Query.fetch()) {
+        const int rec = Query["REC"].asInt();
+        if (rec > Rec.Note.kRows) break;
+        if (std::string* line = Rec.Note.Find(rec)) *line = Query["NOTE"].asString();
+    }
+    if (Query.isOpen()) Query.close();
+}
+
+void TIppanKessansyoIO::ReadUriage() {
+    OpenQuery(kUriageSql);
+    while (Query.fetch()) {
+        TTukibetuRec* r = Rec.Tukibetu.Find(Query["REC"].asInt());
+        if (r == nullptr) continue;
+        r->Uriage = Query["URIAGE"].asAmount();
+        r->Siire = Query["SIIRE"].asAmount();
+    }
+}
+
+void TIppanKessansyoIO::ReadExterks(bool manual) {
+    OpenQuery(kExterksSql);
+    while (Query.fetch()) {
+        TExterksRow row;
+        row.Rec = Query["REC"].asInt();
+        row.KGroup = Query["KGROUP"].asString();
+        row.SubRec = Query["SUBREC"].asInt();
+        row.KishuZan = Query["AO_KISHUZAN"].asAmount();
+        row.KimatuZan = Query["AO_KIMATUZAN"].asAmount();
+        ApplyIppanExterks(Rec, row, manual);
+    }
+}
+
+int TIppanKessansyoIO::SelectIppan(int mode) {
+    bool started = false;
+    auto commitIfStarted = [&] {
+        if (!started || !tr_->active()) return;
+        try {
+            tr_->commit();
+        } catch (const db::DatabaseError& e) {
+            data::ShowFbError(e, kSelectIppanTag, kSelectIppanMessage);
+        }
+    };
+    try {
+        if (!tr_->active()) {
+            tr_->start();
+            started = true;
+        }
+        ReadHeader();
+        ReadPeriod();
+        ReadKyuyo();
+        ReadSenjyu();
+        ReadGenka();
+        ReadRisi();
+        ReadTidai();
+        ReadHoushu();
+        ReadNote();
+        PlaceIppanBalances(Rec, BalanceList, SortList, BalanceCount);
+        ClearYearEndOnlyOpenings(Rec);
+        const bool manual = Rec.Tegaki == 1 && mode == 0;
+        if (manual) ReadUriage();
+        ReadExterks(manual);
+        if (Query.isOpen()) Query.close();
+        if (started) {
+            started = false;
+            tr_->commit();
+        }
+    } catch (const db::DatabaseError& e) {
+        if (Query.isOpen()) Query.close();
+        data::ShowFbError(e, kSelectIppanTag, kSelectIppanMessage);
+        commitIfStarted();
+        return 0;
+    } catch (const std::exception& e) {
+        if (Query.isOpen()) Query.close();
+        data::ShowErrorDetail(kSelectIppanMessage, e.what(), data::DialogType::Error);
+        commitIfStarted();
+        return 0;
+    }
+    CalcIppan();
+    return 1;
+}
+
+void TIppanKessansyoIO::CalcIppan() {
+    statements::CalcIppan(Rec, GenkaList, SyougakuList, data::AccInf().GENKA_USE);
+}
+
+}  // namespace karuneo::statements
