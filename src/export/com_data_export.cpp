@@ -22,9 +22,9 @@ struct KindSection {
 };
 
 constexpr KindSection kKindSections[] = {
-    {"HJ", "HOJINZEI"},        {"HJ_G", "HOJINZEI_G"},      {"SY", "SYOUHIZEI"},
-    {"UG", "UTIWAKESYO"},      {"UG_G", "GAIKYOUSYO"},      {"ST", "SYOTOKUZEI"},
-    {"ST_G", "SYOTOKUZEI_G"},  {"RC", "RENKETUNOUZEI"},     {"RC_G", "RENKETUNOUZEI_G"},
+    {"HJ", "HOJINZEI"},       {"HJ_G", "HOJINZEI_G"},  {"SY", "SYOUHIZEI"},
+    {"UG", "UTIWAKESYO"},     {"UG_G", "GAIKYOUSYO"},  {"ST", "SYOTOKUZEI"},
+    {"ST_G", "SYOTOKUZEI_G"}, {"RC", "RENKETUNOUZEI"}, {"RC_G", "RENKETUNOUZEI_G"},
 };
 
 std::string Upper(std::string text) {

@@ -74,10 +74,10 @@ public:
     // --- identity of the link ---
     std::string ProgramFileName;  // upper-cased, without folder
     std::string ProgramDir;
-    std::string ProgramDrive;     // "/" on this platform
-    std::string DataDir;          // common data folder / AppInfo Zaimu.HomeDir
-    std::string IniDir;           // DataDir / "ini"
-    std::string Caption;          // "所得税のカルネオ from " + ProductName
+    std::string ProgramDrive;  // "/" on this platform
+    std::string DataDir;       // common data folder / AppInfo Zaimu.HomeDir
+    std::string IniDir;        // DataDir / "ini"
+    std::string Caption;       // "所得税のカルネオ from " + ProductName
     std::string TargetProductName = "所得税のカルネオ";
     std::string KindCode = "ST";
     int FunctionValue = 0;
@@ -94,9 +94,9 @@ public:
     int FiscalYearNo = 0;
     Date PeriodStart = 0;
     Date PeriodEnd = 0;
-    int ClosingDay = 99;  // 99 = month end
-    int SyotokuSyurui = 0;  // income kind: 1 business, 2 other, 3 real estate, 4 agriculture
-    int HasuuSyoukyaku = 0;  // depreciation rounding 0, 1 or 2
+    int ClosingDay = 99;      // 99 = month end
+    int SyotokuSyurui = 0;    // income kind: 1 business, 2 other, 3 real estate, 4 agriculture
+    int HasuuSyoukyaku = 0;   // depreciation rounding 0, 1 or 2
     bool UtiwakeUmu = false;  // include breakdown schedules
     std::string DataPath;
     std::string TargetDataWord;  // "DATA" of Karuneo.ini, carried through

@@ -21,9 +21,12 @@ bool OneOf(std::string_view prefix, std::initializer_list<std::string_view> set)
 // The file's code of the depreciation rounding: 0 (round down) is "1", 1 is "3", 2 is "2".
 std::string HasuuSyoukyakuCode(int rounding) {
     switch (rounding) {
-        case 1: return "3";
-        case 2: return "2";
-        default: return "1";
+        case 1:
+            return "3";
+        case 2:
+            return "2";
+        default:
+            return "1";
     }
 }
 

@@ -13,9 +13,9 @@
 namespace karuneo::exporting {
 
 struct TXmlElement {
-    std::string name;  // escaped
+    std::string name;                                             // escaped
     std::vector<std::pair<std::string, std::string>> attributes;  // escaped
-    std::string text;  // escaped
+    std::string text;                                             // escaped
     std::vector<TXmlElement*> children;
 };
 
@@ -25,9 +25,7 @@ bool IsNameStart(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool IsNameChar(unsigned char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 // An escaped name that still is a name: the escape table turns & < > " ' into entities, whose
 // "&" and ";" no name may hold, so such a name is refused here instead of written broken.
@@ -145,12 +143,23 @@ std::string TXmlSaveDoc::Escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

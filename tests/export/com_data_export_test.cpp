@@ -27,10 +27,17 @@ TEST(ExportKinds, SectionsAndSelectionKinds) {
         const char* section;
         int selection;
     } cases[] = {
-        {"ST", "SYOTOKUZEI", 2},       {"ST_G", "SYOTOKUZEI_G", 2},   {"SY", "SYOUHIZEI", 0},
-        {"HJ", "HOJINZEI", 1},         {"HJ_G", "HOJINZEI_G", 1},     {"UG", "UTIWAKESYO", 1},
-        {"UG_G", "GAIKYOUSYO", 1},     {"RC", "RENKETUNOUZEI", 1},    {"RC_G", "RENKETUNOUZEI_G", 1},
-        {"st", "", 1},                 {"XX", "", 1},
+        {"ST", "SYOTOKUZEI", 2},
+        {"ST_G", "SYOTOKUZEI_G", 2},
+        {"SY", "SYOUHIZEI", 0},
+        {"HJ", "HOJINZEI", 1},
+        {"HJ_G", "HOJINZEI_G", 1},
+        {"UG", "UTIWAKESYO", 1},
+        {"UG_G", "GAIKYOUSYO", 1},
+        {"RC", "RENKETUNOUZEI", 1},
+        {"RC_G", "RENKETUNOUZEI_G", 1},
+        {"st", "", 1},
+        {"XX", "", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KaruneoIniSection(c.kind), c.section) << c.kind;

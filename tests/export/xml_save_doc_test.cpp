@@ -49,7 +49,7 @@ TEST(XmlSaveDocOutput, DeclarationCrLfNoIndentationAndCallOrder) {
     TXmlNode a = doc.AddGroup(nullptr, "A");
     doc.AddValue(a, "X", "1");
     doc.AddGroup(nullptr, "B");  // appended to the root after A
-    doc.AddValue(a, "Y", "");     // still lands in A, after X
+    doc.AddValue(a, "Y", "");    // still lands in A, after X
     EXPECT_EQ(doc.Root(), root);
     EXPECT_EQ(doc.ToBytes(),
               "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"
@@ -59,8 +59,9 @@ TEST(XmlSaveDocOutput, DeclarationCrLfNoIndentationAndCallOrder) {
 TEST(XmlSaveDocOutput, StandaloneAndNamespaceOnlyWhenGiven) {
     TXmlSaveDoc doc("1.0", "Shift_JIS", "yes");
     doc.AddRoot("R", "urn:x&y");
-    EXPECT_EQ(doc.ToBytes(),
-              "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>\r\n<R xmlns=\"urn:x&amp;y\"/>");
+    EXPECT_EQ(
+        doc.ToBytes(),
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>\r\n<R xmlns=\"urn:x&amp;y\"/>");
 }
 
 TEST(XmlSaveDocOutput, TextAndAttributesEscapedExactlyOnce) {

@@ -50,7 +50,8 @@ private:
         ++pos_;
     }
     void SkipBlanks() {
-        while (!AtEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n')) ++pos_;
+        while (!AtEnd() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n'))
+            ++pos_;
     }
     std::string Name() {
         size_t start = pos_;
@@ -75,11 +76,16 @@ private:
             size_t semi = raw.find(';', i);
             if (semi == std::string_view::npos) Fail("unterminated entity");
             std::string_view ent = raw.substr(i + 1, semi - i - 1);
-            if (ent == "amp") out += '&';
-            else if (ent == "lt") out += '<';
-            else if (ent == "gt") out += '>';
-            else if (ent == "quot") out += '"';
-            else if (ent == "apos") out += '\'';
+            if (ent == "amp")
+                out += '&';
+            else if (ent == "lt")
+                out += '<';
+            else if (ent == "gt")
+                out += '>';
+            else if (ent == "quot")
+                out += '"';
+            else if (ent == "apos")
+                out += '\'';
             else if (ent.size() > 1 && ent[0] == '#') {
                 bool hex = ent[1] == 'x' || ent[1] == 'X';
                 std::string digits(ent.substr(hex ? 2 : 1));
@@ -188,7 +194,8 @@ XmlDocument ParseXml(std::string_view bytes) {
         while (!decl.empty() && decl.front() == ' ') decl.remove_prefix(1);
         while (!decl.empty() && decl.back() == ' ') decl.remove_suffix(1);
         doc.declaration = std::string(decl);
-        utf8 = doc.declaration.find("UTF-8") != std::string::npos || doc.declaration.find("utf-8") != std::string::npos;
+        utf8 = doc.declaration.find("UTF-8") != std::string::npos ||
+               doc.declaration.find("utf-8") != std::string::npos;
         rest.remove_prefix(end + 2);
     }
     std::string text = utf8 ? std::string(rest) : Cp932ToUtf8(rest, true);
