@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/tax.h"
+#include "statements/depreciation.h"
 
 namespace karuneo::statements {
 namespace {
@@ -226,23 +227,10 @@ void CalcIppan(TKojinKessansyoRec& rec, const TGenkaSyokyakuRecArray& depreciati
     rec.Kuriire5 = rec.Kuriire1 + rec.Kuriire4;
 
     // 5. Depreciation totals.
-    TGenkaSyokyakuRec& gt = rec.Genka[12];
-    gt = TGenkaSyokyakuRec{};
-    for (const TGenkaSyokyakuRec& a : depreciation) {
-        if (a.Houhou == 5) continue;
-        gt.Syutokukin += a.Syutokukin;
-        gt.Kisokin += a.Kisokin;
-        gt.MatuMisyoukin += a.MatuMisyoukin;
-    }
-    auto addDepreciation = [&gt](const TGenkaSyokyakuRec& a) {
-        gt.FutuSyoukin += a.FutuSyoukin;
-        gt.WariSyoukin += a.WariSyoukin;
-        gt.SyoukinKei += a.SyoukinKei;
-        gt.Keihi += a.Keihi;
-    };
-    for (const TGenkaSyokyakuRec& a : depreciation)
-        if (a.Houhou != 5) addDepreciation(a);
-    for (const TGenkaSyokyakuRec& a : smallAssets) addDepreciation(a);
+    TGenkaSchedule schedule;
+    schedule.GenkaList = depreciation;
+    schedule.SyougakuList = smallAssets;
+    rec.Genka[12] = GenkaTotals(schedule);
 
     // 6. Manufacturing cost.
     z[3].Kingaku = z[1].Kingaku + z[2].Kingaku;

@@ -10,6 +10,7 @@
 #include "db/transaction.h"
 #include "engine/balance_calc.h"
 #include "engine/trial_balance.h"
+#include "statements/depreciation.h"
 #include "statements/ippan_placement.h"
 
 namespace karuneo::statements {
@@ -51,6 +52,54 @@ const char* const kUriageSql =
 const char* const kExterksSql =
     "SELECT REC,KGROUP,SUBREC,KNAME1,KNAMELOCK,AO_KISHUZAN,AO_KIMATUZAN FROM EXTERKS\n"
     "ORDER BY KGROUP,SUBREC";
+
+// The register columns the calculator works from, in the order the schedule lists the assets.
+const char* const kSisanSql =
+    "SELECT REC,MEISYOU,SURYO,TEKIYO,GSHOUHOU,SYUTODATE,SYUTOKIN,KISYUMISYOUKIN,KISOKIN,ISINPKISOKIN,\n"
+    "TAIYOUYY,SYOURITU,ISINPSYOURITU,JYOBAI,GENSYODATE,SYOUKIKANSTR,SYOUKIKANEND,ISINPSYOUKIKAN,\n"
+    "FUTUSYOUKIN,ISINPFUTUSYOUKIN,WARISYOUKIN,SYOUKINKEI,MATUMISYOUKIN,ZANKAHOSYOUGAKU,\n"
+    "JIGYOUWARIAI_NEW AS "
+    "JIGYOUWARIAI,KAITEISYUTOKUKAGAKU,KAITEISYUTOKUKAGAKU_INPUT,ISINPKAITEISYUTOKUKAGAKU,\n"
+    "TEIRITU250,TEIRITU200,TAIYONENSU200,SYUTOKUKAGAKUCHOSEI\n"
+    "FROM KS_SISAN\n"
+    "ORDER BY KANRI,REC";
+
+TGenkaSisanRow SisanRow(const db::Statement& q) {
+    TGenkaSisanRow r;
+    r.REC = q["REC"].asInt();
+    r.MEISYOU = q["MEISYOU"].asString();
+    r.SURYO = q["SURYO"].asAmount();
+    r.TEKIYO = q["TEKIYO"].asString();
+    r.GSHOUHOU = q["GSHOUHOU"].asInt();
+    r.SYUTODATE = q["SYUTODATE"].asDate();
+    r.SYUTOKIN = q["SYUTOKIN"].asAmount();
+    r.KISYUMISYOUKIN = q["KISYUMISYOUKIN"].asAmount();
+    r.KISOKIN = q["KISOKIN"].asAmount();
+    r.ISINPKISOKIN = q["ISINPKISOKIN"].asInt();
+    r.TAIYOUYY = q["TAIYOUYY"].asInt();
+    r.SYOURITU = q["SYOURITU"].asDouble();
+    r.ISINPSYOURITU = q["ISINPSYOURITU"].asInt();
+    r.JYOBAI = q["JYOBAI"].asInt();
+    r.GENSYODATE = q["GENSYODATE"].asDate();
+    r.SYOUKIKANSTR = q["SYOUKIKANSTR"].asInt();
+    r.SYOUKIKANEND = q["SYOUKIKANEND"].asInt();
+    r.ISINPSYOUKIKAN = q["ISINPSYOUKIKAN"].asInt();
+    r.FUTUSYOUKIN = q["FUTUSYOUKIN"].asAmount();
+    r.ISINPFUTUSYOUKIN = q["ISINPFUTUSYOUKIN"].asInt();
+    r.WARISYOUKIN = q["WARISYOUKIN"].asAmount();
+    r.SYOUKINKEI = q["SYOUKINKEI"].asAmount();
+    r.MATUMISYOUKIN = q["MATUMISYOUKIN"].asAmount();
+    r.ZANKAHOSYOUGAKU = q["ZANKAHOSYOUGAKU"].asAmount();
+    r.JIGYOUWARIAI = q["JIGYOUWARIAI"].asDouble();
+    r.KAITEISYUTOKUKAGAKU = q["KAITEISYUTOKUKAGAKU"].asAmount();
+    r.KAITEISYUTOKUKAGAKU_INPUT = q["KAITEISYUTOKUKAGAKU_INPUT"].asAmount();
+    r.ISINPKAITEISYUTOKUKAGAKU = q["ISINPKAITEISYUTOKUKAGAKU"].asInt();
+    r.TEIRITU250 = q["TEIRITU250"].asInt();
+    r.TEIRITU200 = q["TEIRITU200"].asInt();
+    r.TAIYONENSU200 = q["TAIYONENSU200"].asInt();
+    r.SYUTOKUKAGAKUCHOSEI = q["SYUTOKUKAGAKUCHOSEI"].asAmount();
+    return r;
+}
 
 }  // namespace
 
@@ -174,11 +223,23 @@ void TIppanKessansyoIO::ReadSenjyu() {
 }
 
 void TIppanKessansyoIO::ReadGenka() {
-    GenkaList.clear();
-    SyougakuList.clear();
-    // The depreciation schedule is read from the fixed-asset register by the depreciation
-    // calculator, which is not part of the tree yet: until it is, the schedule stays empty
-    // (no rows, GenkaBessi and GenkaSyougaku 0) and its totals row sums nothing.
+    std::vector<TGenkaSisanRow> rows;
+    OpenQuery(kSisanSql);
+    while (Query.fetch()) rows.push_back(SisanRow(Query));
+    const data::TACCINF& acc = data::AccInf();
+    TGenkaSettings settings;
+    settings.Kishu = acc.KISHU;
+    settings.Kimatu = acc.KIMATU;
+    settings.Hasuu = acc.SDAI_HASUU1;
+    // The lump-sum switch is taken from the second depreciation setting column.
+    settings.Ikkatsu = acc.SDAI_HASUU2;
+    const TGenkaSyokyakuSisanCalc calc(settings);
+    constexpr int kRoom = 11;
+    TGenkaSchedule schedule = ReadGenkaSchedule(calc, rows, &Rec.Genka[1], kRoom);
+    GenkaList = std::move(schedule.GenkaList);
+    SyougakuList = std::move(schedule.SyougakuList);
+    Rec.GenkaBessi = schedule.GenkaBessi;
+    Rec.GenkaSyougaku = schedule.GenkaSyougaku;
 }
 
 void TIppanKessansyoIO::ReadRisi() {

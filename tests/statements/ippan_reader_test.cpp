@@ -150,6 +150,28 @@ TEST_F(IppanReader, SalesBalanceSheetAndIncomeAgreeWithTheJournal) {
     EXPECT_FALSE(rec.Kyuyo[1].Simei.empty());
     EXPECT_EQ(rec.Kyuyo[7].Goukei, rec.Kyuyo[7].Kyuuyo + rec.Kyuyo[7].Shouyo);
     EXPECT_NE(rec.Sisan[1].Rec, 0) << "statement item numbers are stored";
+
+    // The depreciation schedule lists the register's assets in its KANRI, REC order.
+    std::vector<std::string> names;
+    {
+        db::Transaction tr(dm.IBDatabaseDAT);
+        tr.start();
+        db::Statement q(dm.IBDatabaseDAT, tr,
+                        "SELECT MEISYOU FROM KS_SISAN WHERE GSHOUHOU<>5 ORDER BY KANRI,REC");
+        q.open();
+        while (q.fetch()) names.push_back(q["MEISYOU"].asString());
+        tr.commit();
+    }
+    ASSERT_FALSE(names.empty());
+    ASSERT_EQ(rec.GenkaBessi, 0);
+    ASSERT_LE(names.size(), 11u);
+    EXPECT_EQ(io.GenkaList.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(rec.Genka[static_cast<int>(i) + 1].Name, names[i]);
+    Amount depreciation;
+    for (const auto& a : io.GenkaList) depreciation += a.SyoukinKei;
+    for (const auto& a : io.SyougakuList) depreciation += a.SyoukinKei;
+    EXPECT_EQ(rec.Genka[12].SyoukinKei, depreciation);
     EXPECT_FALSE(rec.Sisan[1].Name.empty());
 }
 
