@@ -1,5 +1,7 @@
 #include "admin/user_database.h"
 
+#include "core/login_defaults.h"
+
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -168,6 +170,9 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
 UserDatabaseResult CreateUserDatabase(const fs::path& folder, const Books& books) {
     UserDatabaseOptions options;
     options.folder = folder;
+    // The owner is the login the programs use, so that they may read what is made here.
+    options.login.user = DefaultDbUser();
+    options.login.password = DefaultDbPassword();
     return CreateUserDatabase(options, books);
 }
 

@@ -170,7 +170,13 @@ int run(const Options& o) {
         for (const auto& line : shell::BuildSummary(job, choices)) std::cerr << line << "\n";
 
         StderrProgress progress;
-        int result = job.RunExport(&progress);
+        int result = exporting::kExportFailed;
+        try {
+            result = job.RunExport(&progress);
+        } catch (const std::exception& e) {
+            // A failure outside the export's own errors (the writer, the file system).
+            say(std::string("連動データの作成に失敗しました。\r") + e.what());
+        }
         if (result == exporting::kExportCreated) {
             std::cerr << "karuneo-export: created " << job.OutputFile << "\n";
             rc = kExitCreated;

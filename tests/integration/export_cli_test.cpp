@@ -1,0 +1,101 @@
+// karuneo-export as a whole process: exit codes, what it writes, what it refuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "admin/journal_generator.h"
+#include "admin/user_database.h"
+#include "core/cp932.h"
+#include "support/temp_dir.h"
+
+namespace karuneo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string output;  // standard error and output, UTF-8
+};
+
+class ExportCliTest : public ::testing::Test {
+protected:
+    ProcessRun run(const std::string& args) {
+        const std::string cmd = "KARUNEO_DATA_ROOT='" + (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
+                                (dir_.path() / "registry.ini").string() + "' '" KARUNEO_BINARY_DIR "/karuneo-export' " +
+                                args + " 2>&1";
+        ProcessRun r;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+        int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    fs::path makeDataSet(const char* name, admin::BooksKind kind) {
+        fs::path folder = dir_.path() / name;
+        admin::CreateUserDatabase(folder, admin::GenerateBooks(kind, 2025, 3, 200));
+        return folder;
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(ExportCliTest, WritesTheIntermediateFileOfAGeneralDataSet) {
+    fs::path data = makeDataSet("general", admin::BooksKind::General);
+    fs::path out = dir_.path() / "out" / "a.xml";
+    fs::create_directories(out.parent_path());
+    ProcessRun r = run("--data '" + data.string() + "' --out '" + out.string() + "' --income-kind other --tax exclusive");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string xml = Cp932ToUtf8(bytes.str(), true);
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<REPORT><SYSTEM>", 0), 0u);
+    EXPECT_NE(xml.find("<SYOTOKUSYURUI>2</SYOTOKUSYURUI>"), std::string::npos) << "income kind 2 chosen";
+    EXPECT_NE(xml.find("<DATA>"), std::string::npos);
+    EXPECT_NE(r.output.find("消費税計算区分: 税抜き"), std::string::npos) << r.output;
+}
+
+TEST_F(ExportCliTest, RefusesDataThatIsNotAnIndividualsAndWritesNothing) {
+    fs::path data = makeDataSet("corporate", admin::BooksKind::Corporate);
+    fs::path out = dir_.path() / "c.xml";
+    ProcessRun r = run("--data '" + data.string() + "' --out '" + out.string() + "'");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("指定された会計データは個人データではありません。"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ExportCliTest, AMissingDataSetOrAnUnwritableOutputFailsWithoutAFile) {
+    ProcessRun missing = run("--data '" + (dir_.path() / "nothing").string() + "' --out '" +
+                      (dir_.path() / "m.xml").string() + "'");
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("データの接続に失敗しました。"), std::string::npos) << missing.output;
+    EXPECT_FALSE(fs::exists(dir_.path() / "m.xml"));
+
+    fs::path data = makeDataSet("general", admin::BooksKind::General);
+    fs::path out = dir_.path() / "no-such-folder" / "x.xml";
+    ProcessRun bad = run("--data '" + data.string() + "' --out '" + out.string() + "'");
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ExportCliTest, BadUsageExitsWith64) {
+    for (const char* args : {"", "--data x", "--out y", "--data x --out y --tax maybe", "--bogus"}) {
+        EXPECT_EQ(run(args).exitCode, 64) << args;
+    }
+    ProcessRun help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("usage: karuneo-export"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace karuneo
