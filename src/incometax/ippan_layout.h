@@ -71,7 +71,8 @@ extern const std::array<TLineElement, 8> kSeizoNames;
 template <std::size_t N>
 std::vector<int> CopyTable(const std::array<TLineElement, N>& elements, int rows) {
     std::vector<int> table(static_cast<std::size_t>(rows), kNotWritten);
-    for (std::size_t i = 0; i < N; ++i) table.at(static_cast<std::size_t>(elements[i].line - 1)) = static_cast<int>(i);
+    for (std::size_t i = 0; i < N; ++i)
+        table.at(static_cast<std::size_t>(elements[i].line - 1)) = static_cast<int>(i);
     return table;
 }
 

@@ -134,8 +134,10 @@ void WriteIppanSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansy
     WriteChildren(doc, doc.AddGroup(parent, "KASIDAOREKURIIRE"), kKasidaoreChildren, rec);
     WriteChildren(doc, doc.AddGroup(parent, "AOIROKOUJO"), kAoiroKoujoChildren, rec);
 
-    WriteRows(doc, doc.AddGroup(parent, "RISIWARIBIKIRYOU"), "RISI_UTIWAKE", rec.Risi, kPayeeRows, kRisiChildren);
-    WriteRows(doc, doc.AddGroup(parent, "TIDAIYATIN"), "TIDAI_UTIWAKE", rec.Tidai, kPayeeRows, kTidaiChildren);
+    WriteRows(doc, doc.AddGroup(parent, "RISIWARIBIKIRYOU"), "RISI_UTIWAKE", rec.Risi, kPayeeRows,
+              kRisiChildren);
+    WriteRows(doc, doc.AddGroup(parent, "TIDAIYATIN"), "TIDAI_UTIWAKE", rec.Tidai, kPayeeRows,
+              kTidaiChildren);
     WriteRows(doc, doc.AddGroup(parent, "ZEIRISIHOUSYUU"), "ZEIRISI_UTIWAKE", rec.Zeirisi, kPayeeRows,
               kZeirisiChildren);
 

@@ -7,8 +7,8 @@
 namespace karuneo::incometax {
 
 // Export error codes of the income-tax body.
-inline constexpr int kSyukeiErrorCode = 1;      // the account totals could not be computed
-inline constexpr int kEmptyPrintNameCode = 2;   // a statement line without a print name
+inline constexpr int kSyukeiErrorCode = 1;     // the account totals could not be computed
+inline constexpr int kEmptyPrintNameCode = 2;  // a statement line without a print name
 
 class TSyotokuzeiDataExport : public exporting::TComDataExport {
 public:

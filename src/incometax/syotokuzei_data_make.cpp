@@ -30,14 +30,16 @@ void CopyByTable(const std::vector<int>& copyTable, const Table& lines, std::vec
 }
 
 template <typename Elements>
-void WriteAmounts(TXmlSaveDoc& doc, TXmlNode parent, const Elements& elements, const std::vector<Amount>& values) {
+void WriteAmounts(TXmlSaveDoc& doc, TXmlNode parent, const Elements& elements,
+                  const std::vector<Amount>& values) {
     std::size_t i = 0;
     for (const auto& e : elements) doc.AddValue(parent, e.element, AmountText(values.at(i++)));
 }
 
 template <typename Elements, typename Table>
 void WriteNames(TXmlSaveDoc& doc, TXmlNode parent, const Elements& elements, const Table& lines) {
-    for (const auto& e : elements) doc.AddValue(parent, e.element, FixedWidthText(lines[e.line].Name, kSpareNameWidth));
+    for (const auto& e : elements)
+        doc.AddValue(parent, e.element, FixedWidthText(lines[e.line].Name, kSpareNameWidth));
 }
 
 const TTaisyakuTaisyouhyoRec& TaisyakuLine(const TKojinKessansyoRec& rec, TTaisyakuSide side, int line) {
@@ -58,7 +60,8 @@ int TSyotokuZeiDataMake::MakeSyotokuZeiData(TXmlSaveDoc& doc, int syotokuSyurui,
     ZeiKubun = zeiKubun;
 
     const bool ippan = syotokuSyurui == kEigyouSyotoku || syotokuSyurui == kSonotaSyotoku;
-    if (syotokuSyurui == kFudosanSyotoku || syotokuSyurui == kNougyouSyotoku) ThrowNotSupported(syotokuSyurui);
+    if (syotokuSyurui == kFudosanSyotoku || syotokuSyurui == kNougyouSyotoku)
+        ThrowNotSupported(syotokuSyurui);
     if (ippan) {
         if (IppanRec == nullptr) throw std::logic_error("MakeSyotokuZeiData: no general statement record");
         CopyIppan(*IppanRec);
@@ -106,7 +109,8 @@ void TSyotokuZeiDataMake::WriteIppan(TXmlSaveDoc& doc, TXmlNode data, const TKoj
     TXmlNode taisyaku = doc.AddGroup(body, "TAISYAKUTAISYOUHYO");
     WriteAmounts(doc, taisyaku, TaisyakuAmounts(), TaisyakuData);
     for (const TTaisyakuNameElement& e : kTaisyakuNames)
-        doc.AddValue(taisyaku, e.element, FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
+        doc.AddValue(taisyaku, e.element,
+                     FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
 
     TXmlNode seizo = doc.AddGroup(body, "SEIZOUGENKA");
     WriteAmounts(doc, seizo, kSeizoAmounts, SeizoData);

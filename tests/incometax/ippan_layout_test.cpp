@@ -42,13 +42,15 @@ TEST(IppanLayoutTest, BalanceSheetHas47AssetAnd46LiabilityElements) {
     EXPECT_EQ(liabilities.front(), "SIHARAITEGATA_KISYU");
     EXPECT_EQ(liabilities.back(), "KOUJYOMAESYOTOKUKINNGAKU_KIMATU");
     // Lines with only a closing balance.
-    for (const char* name : {"JIGYOUNUSIKASI_KISYU", "JIGYOUNUSIKARI_KISYU", "KOUJYOMAESYOTOKUKINNGAKU_KISYU"}) {
+    for (const char* name :
+         {"JIGYOUNUSIKASI_KISYU", "JIGYOUNUSIKARI_KISYU", "KOUJYOMAESYOTOKUKINNGAKU_KISYU"}) {
         for (const auto& e : all) EXPECT_NE(e.element, name);
     }
     // Every line 1-24 of both sides is written, none twice for the same balance.
     std::set<std::tuple<int, int, int>> seen;
     for (const auto& e : all)
-        EXPECT_TRUE(seen.insert({static_cast<int>(e.side), e.line, static_cast<int>(e.zan)}).second) << e.element;
+        EXPECT_TRUE(seen.insert({static_cast<int>(e.side), e.line, static_cast<int>(e.zan)}).second)
+            << e.element;
     std::set<std::string> names;
     for (const auto& e : all) EXPECT_TRUE(names.insert(e.element).second) << e.element;
 }

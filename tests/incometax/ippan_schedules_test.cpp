@@ -30,8 +30,8 @@ XmlElement BuildBody(const TKojinKessansyoRec& rec, bool utiwake) {
 
 TEST(IppanSchedulesTest, WrittenOnlyWithBreakdownsBetweenStatementAndOther) {
     const TKojinKessansyoRec rec;
-    EXPECT_EQ(BuildBody(rec, false).childNames(),
-              (Names{"SONEKIKEISANSYO", "TUKIBETUURIAGESHIIRE", "TAISYAKUTAISYOUHYO", "SEIZOUGENKA", "OTHER"}));
+    EXPECT_EQ(BuildBody(rec, false).childNames(), (Names{"SONEKIKEISANSYO", "TUKIBETUURIAGESHIIRE",
+                                                         "TAISYAKUTAISYOUHYO", "SEIZOUGENKA", "OTHER"}));
     EXPECT_EQ(BuildBody(rec, true).childNames(),
               (Names{"SONEKIKEISANSYO", "TUKIBETUURIAGESHIIRE", "TAISYAKUTAISYOUHYO", "SEIZOUGENKA",
                      "KYUURYOUTINGIN", "SENJUUSYA", "KASIDAOREKURIIRE", "AOIROKOUJO", "RISIWARIBIKIRYOU",
@@ -61,16 +61,25 @@ TEST(IppanSchedulesTest, EmptyScheduleStillWritesEveryRowAndChild) {
         std::size_t rows;
         Names children;
     } tables[] = {
-        {"SENJUUSYA", "SENJUUSYA_UTIWAKE", 5,
+        {"SENJUUSYA",
+         "SENJUUSYA_UTIWAKE",
+         5,
          {"SIMEI", "ZOKUGARA", "NENREI", "JUUJITUKISUU", "KYUURYOU", "SYOUYO", "GENSENZEIGAKU"}},
-        {"RISIWARIBIKIRYOU", "RISI_UTIWAKE", 2,
+        {"RISIWARIBIKIRYOU",
+         "RISI_UTIWAKE",
+         2,
          {"JUUSYO_SIMEI_JOUDAN", "JUUSYO_SIMEI_GEDAN", "KARIIREKIN_KINGAKU", "RISIWARIBIKIRYOU",
           "HITUYOUKEIHIGAKU"}},
-        {"TIDAIYATIN", "TIDAI_UTIWAKE", 2,
-         {"JUUSYO_SIMEI_JOUDAN", "JUUSYO_SIMEI_GEDAN", "TINSYAKUBUKKEN_JOUDAN", "TINSYAKUBUKKEN_GEDAN", "KENRIKIN",
-          "KOUSINRYOU", "TINSYAKURYOU", "HITUYOUKEIHIGAKU"}},
-        {"ZEIRISIHOUSYUU", "ZEIRISI_UTIWAKE", 2,
-         {"JUUSYO_SIMEI_JOUDAN", "JUUSYO_SIMEI_GEDAN", "HOUSYUU_KINGAKU", "HITUYOUKEIHIGAKU", "GENSENZEIGAKU"}},
+        {"TIDAIYATIN",
+         "TIDAI_UTIWAKE",
+         2,
+         {"JUUSYO_SIMEI_JOUDAN", "JUUSYO_SIMEI_GEDAN", "TINSYAKUBUKKEN_JOUDAN", "TINSYAKUBUKKEN_GEDAN",
+          "KENRIKIN", "KOUSINRYOU", "TINSYAKURYOU", "HITUYOUKEIHIGAKU"}},
+        {"ZEIRISIHOUSYUU",
+         "ZEIRISI_UTIWAKE",
+         2,
+         {"JUUSYO_SIMEI_JOUDAN", "JUUSYO_SIMEI_GEDAN", "HOUSYUU_KINGAKU", "HITUYOUKEIHIGAKU",
+          "GENSENZEIGAKU"}},
     };
     for (const auto& t : tables) {
         const XmlElement& s = body.at(t.schedule);
@@ -91,16 +100,30 @@ TEST(IppanSchedulesTest, EmptyScheduleStillWritesEveryRowAndChild) {
 
 TEST(IppanSchedulesTest, RowsCarryTheirFields) {
     TKojinKessansyoRec rec;
-    rec.Kyuyo[1] = {"山田太郎", 35, 12, Amount::fromYen(3000000), Amount::fromYen(500000),
-                    Amount::fromYen(3500000), Amount::fromYen(120000)};
+    rec.Kyuyo[1] = {"山田太郎",
+                    35,
+                    12,
+                    Amount::fromYen(3000000),
+                    Amount::fromYen(500000),
+                    Amount::fromYen(3500000),
+                    Amount::fromYen(120000)};
     rec.Kyuyo[2].Simei = "佐藤花子";  // age and months 0: empty text
-    rec.Kyuyo[6] = {"3", 0, 24, Amount::fromYen(1800000), Amount(), Amount::fromYen(1800000), Amount::fromYen(9000)};
+    rec.Kyuyo[6] = {
+        "3", 0, 24, Amount::fromYen(1800000), Amount(), Amount::fromYen(1800000), Amount::fromYen(9000)};
     rec.Kyuyo[7].Kyuuyo = Amount::fromYen(999);  // totals row: never written
     rec.Senjyu[5] = {"山田花子", "妻", 33, 12, Amount::fromYen(960000), Amount(), Amount(), Amount()};
-    rec.Risi[2] = {"東京都", "A銀行", Amount::fromYen(5000000), Amount::parse("80000.5").value(), Amount::fromYen(40000)};
-    rec.Tidai[1] = {"大阪市", "B氏", "店舗", "1階", Amount::fromYen(100000), Amount(), Amount::fromYen(1200000),
+    rec.Risi[2] = {"東京都", "A銀行", Amount::fromYen(5000000), Amount::parse("80000.5").value(),
+                   Amount::fromYen(40000)};
+    rec.Tidai[1] = {"大阪市",
+                    "B氏",
+                    "店舗",
+                    "1階",
+                    Amount::fromYen(100000),
+                    Amount(),
+                    Amount::fromYen(1200000),
                     Amount::fromYen(600000)};
-    rec.Zeirisi[1] = {"C税理士", "事務所", Amount::fromYen(300000), Amount::fromYen(300000), Amount::fromYen(30630)};
+    rec.Zeirisi[1] = {"C税理士", "事務所", Amount::fromYen(300000), Amount::fromYen(300000),
+                      Amount::fromYen(30630)};
     rec.Kuriire1 = Amount::fromYen(10000);
     rec.Kuriire2 = Amount::fromYen(2000000);
     rec.Kuriire3 = Amount::fromYen(110000);

@@ -78,8 +78,10 @@ TEST(SyotokuZeiDataMakeTest, EmptyRecordWritesEveryElementEmpty) {
     const struct {
         const char* section;
         std::size_t count;  // amounts + names
-    } sections[] = {{"SONEKIKEISANSYO", 35 + 10}, {"TUKIBETUURIAGESHIIRE", 26},
-                    {"TAISYAKUTAISYOUHYO", 93 + 21}, {"SEIZOUGENKA", 20 + 8}};
+    } sections[] = {{"SONEKIKEISANSYO", 35 + 10},
+                    {"TUKIBETUURIAGESHIIRE", 26},
+                    {"TAISYAKUTAISYOUHYO", 93 + 21},
+                    {"SEIZOUGENKA", 20 + 8}};
     for (const auto& s : sections) {
         const XmlElement& e = body.at(s.section);
         ASSERT_EQ(e.children.size(), s.count) << s.section;
@@ -132,11 +134,13 @@ TEST(SyotokuZeiDataMakeTest, EachElementCarriesItsLine) {
     for (const auto& c : cases) EXPECT_EQ(body.textAt(c.path), c.text) << c.path;
 
     // Computed lines are never written: their values appear in no element.
-    const std::set<std::string> computed = {"4",    "6",    "7",    "32",   "33",   "37",   "42",   "43",
-                                            "44",   "45",   "4015", "5013", "5014", "5015", "1003", "1005",
+    const std::set<std::string> computed = {"4",    "6",    "7",    "32",   "33",   "37",    "42",   "43",
+                                            "44",   "45",   "4015", "5013", "5014", "5015",  "1003", "1005",
                                             "1021", "1022", "1024", "1026", "2025", "12025", "3025", "13025"};
-    for (const char* section : {"SONEKIKEISANSYO", "TUKIBETUURIAGESHIIRE", "TAISYAKUTAISYOUHYO", "SEIZOUGENKA"})
-        for (const std::string& t : Texts(body.at(section))) EXPECT_EQ(computed.count(t), 0u) << section << " " << t;
+    for (const char* section :
+         {"SONEKIKEISANSYO", "TUKIBETUURIAGESHIIRE", "TAISYAKUTAISYOUHYO", "SEIZOUGENKA"})
+        for (const std::string& t : Texts(body.at(section)))
+            EXPECT_EQ(computed.count(t), 0u) << section << " " << t;
 }
 
 TEST(SyotokuZeiDataMakeTest, SpareLineNamesAreCutToTwentyBytes) {
@@ -165,7 +169,8 @@ TEST(SyotokuZeiDataMakeTest, OtherIncomeWritesTheSameBodyUnderItsOwnElement) {
     const XmlElement& a = eigyou.data.at("EIGYOUSYOTOKU");
     const XmlElement& b = sonota.data.at("SONOTASYOTOKU");
     EXPECT_EQ(a.childNames(), b.childNames());
-    for (const auto& section : a.childNames()) EXPECT_EQ(Texts(a.at(section)), Texts(b.at(section))) << section;
+    for (const auto& section : a.childNames())
+        EXPECT_EQ(Texts(a.at(section)), Texts(b.at(section))) << section;
     EXPECT_EQ(b.textAt("OTHER/KANYUUDANTAIMEI"), "青色申告会");
 }
 
