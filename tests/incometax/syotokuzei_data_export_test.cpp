@@ -69,6 +69,9 @@ TEST_F(SyotokuzeiExport, GeneralStatementIsReadInTheChosenTaxMode) {
     const std::string inclusive = readerSales(0);
     const std::string exclusive = readerSales(1);
     ASSERT_FALSE(inclusive.empty());
+    // The generated sales carry consumption tax, so the two modes differ and a mode lost on the
+    // way to the reader shows.
+    ASSERT_NE(inclusive, exclusive);
     EXPECT_EQ(jobSales(0), inclusive);
     EXPECT_EQ(jobSales(1), exclusive);
 }
