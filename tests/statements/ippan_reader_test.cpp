@@ -240,5 +240,18 @@ TEST_F(IppanReader, TaxModePresetFromTheDataSetAndPrintPeriodUsed) {
     EXPECT_EQ(io.Rec.Kimatu2, EncodeDateOrZero(2023, 12, 31));
 }
 
+TEST_F(IppanReader, CommitsOnlyATransactionItStarted) {
+    open(200);
+    db::Transaction own(dm.IBDatabaseDAT);
+    TIppanKessansyoIO io(dm);
+    io.SetTransaction(own);
+    own.start();
+    ASSERT_EQ(io.ReadKessansyo(0), 1);
+    EXPECT_TRUE(own.active()) << "the caller's transaction stays open";
+    EXPECT_FALSE(dm.IBTransactionDAT.active()) << "the data transaction was not used";
+    own.commit();
+    EXPECT_FALSE(io.Rec.Sisan[1].Name.empty());
+}
+
 }  // namespace
 }  // namespace karuneo::statements
