@@ -27,7 +27,11 @@ struct ProcessRun {
 class ExportCliTest : public ::testing::Test {
 protected:
     ProcessRun run(const std::string& args) {
-        const std::string cmd = "KARUNEO_DATA_ROOT='" + (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
+        // The program makes its folders below the data root and the documents folder: keep both
+        // inside the test's own folder.
+        const std::string cmd = "HOME='" + (dir_.path() / "home").string() + "' XDG_CONFIG_HOME='" +
+                                (dir_.path() / "home").string() + "' KARUNEO_DATA_ROOT='" +
+                                (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
                                 (dir_.path() / "registry.ini").string() + "' '" KARUNEO_BINARY_DIR "/karuneo-export' " +
                                 args + " 2>&1";
         ProcessRun r;
