@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 
 TEST(AdminCommands, InitSystemThenCreateDataRegistersTheSetInTheDataList) {
     test::TempDir dir;
+    // The local settings and the documents folder go below the test's own folder.
     setenv("KARUNEO_DATA_ROOT", (dir.path() / "root").c_str(), 1);
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", (dir.path() / "home").c_str(), 1);
     const TAppInfoRec app = DefaultAppInfo();
     std::ostringstream log;
 
@@ -34,6 +37,7 @@ TEST(AdminCommands, InitSystemThenCreateDataRegistersTheSetInTheDataList) {
     const fs::path localSettings = dir.path() / "root" / app.Zaimu.HomeDir / (app.Zaimu.AppName + ".ini");
     EXPECT_EQ(IniFile(localSettings).readString("LOCAL", "SYSDIR"), init.folder.string());
     unsetenv("KARUNEO_DATA_ROOT");
+    setenv("HOME", oldHome.c_str(), 1);
 
     platform::Registry reg(*init.registry);
     EXPECT_EQ(platform::InstalledProductValue(reg, app.Application.RegKey, app.Zaimu.RegKey, 8, "Version"),
