@@ -28,6 +28,20 @@ Value I(std::int64_t v) { return v; }
 Value S(const char* v) { return std::string(v); }
 Value Y(std::int64_t yen) { return Amount::fromYen(yen); }
 
+// Compares the file's bytes with the expected document (UTF-8 here, Shift_JIS in the file). Equal
+// files pass; otherwise the message shows where they part, not two whole documents.
+::testing::AssertionResult SameFile(const std::string& actual, const std::string& expectedUtf8) {
+    const std::string expected = Utf8ToCp932(expectedUtf8);
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t i = 0;
+    while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
+    const std::size_t from = i < 80 ? 0 : i - 80;
+    return ::testing::AssertionFailure()
+           << "files differ at byte " << i << " (actual " << actual.size() << " bytes, expected "
+           << expected.size() << ")\n  actual:   ..." << Cp932ToUtf8(actual.substr(from, 200))
+           << "\n  expected: ..." << Cp932ToUtf8(expected.substr(from, 200));
+}
+
 class GoldenExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,8 +72,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Runs the export of `data` and returns the file's bytes converted to UTF-8 (numeric
-    // references stay as written).
+    // Runs the export of `data` and returns the file's bytes.
     std::string exportOf(const fs::path& data, const std::string& options) {
         const fs::path out = dir_.path() / (data.filename().string() + ".xml");
         std::string log;
@@ -68,7 +81,7 @@ protected:
         std::ifstream in(out, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        return Cp932ToUtf8(bytes.str(), true);
+        return bytes.str();
     }
 
     test::TempDir dir_;
@@ -289,8 +302,8 @@ TEST_F(GoldenExportTest, BooksKeptThroughTheAccounts) {
         "</TOKUSYUJIJOU1><TOKUSYUJIJOU2/><TOKUSYUJIJOU3/><TOKUSYUJIJOU4/><TOKUSYUJIJOU5/></TOKUSYUJIJOU>"
         "<OTHER><KANYUUDANTAIMEI>青色会 &quot;A&amp;B&quot; &lt;&apos;C&apos;&gt;</KANYUUDANTAIMEI></OTHER>"
         "</EIGYOUSYOTOKU></DATA></REPORT>";
-    EXPECT_EQ(exportOf(dir_.path() / "accounts", "--income-kind business --breakdowns --tax inclusive"),
-              expected);
+    EXPECT_TRUE(SameFile(
+        exportOf(dir_.path() / "accounts", "--income-kind business --breakdowns --tax inclusive"), expected));
 }
 
 // A statement kept by hand, other income: the monthly table from AO_URIAGE and the amounts from
@@ -382,7 +395,7 @@ TEST_F(GoldenExportTest, StatementKeptByHand) {
         "<TOKUSYUJIJOU><TOKUSYUJIJOU1/><TOKUSYUJIJOU2/><TOKUSYUJIJOU3/><TOKUSYUJIJOU4/><TOKUSYUJIJOU5/>"
         "</TOKUSYUJIJOU><OTHER><KANYUUDANTAIMEI>品川青色申告会</KANYUUDANTAIMEI></OTHER>"
         "</SONOTASYOTOKU></DATA></REPORT>";
-    EXPECT_EQ(exportOf(data, "--income-kind other --breakdowns"), expected);
+    EXPECT_TRUE(SameFile(exportOf(data, "--income-kind other --breakdowns"), expected));
 }
 
 // A run that cannot finish leaves nothing at the output path: neither when the output folder is
