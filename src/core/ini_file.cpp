@@ -328,20 +328,21 @@ bool IniFile::valueExists(std::string_view section, std::string_view key) const 
     return loaded(path_).findKey(section, key) != nullptr;
 }
 
-void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    checkSectionName(path_, section);
-    checkKeyName(path_, key);
-    if (hasLineBreak(value))
-        throw IniFileError(path_, "the value of \"" + std::string(key) + "\" has a line break");
+namespace {
 
-    Document doc = loaded(path_);
+// Sets one key in a loaded document without saving it.
+void setKey(Document& doc, const std::filesystem::path& path, std::string_view section, std::string_view key,
+            std::string_view value) {
+    checkSectionName(path, section);
+    checkKeyName(path, key);
+    if (hasLineBreak(value)) throw IniFileError(path, "the value of \"" + std::string(key) + "\" has a line break");
+
     std::vector<Line>& lines = doc.lines();
     auto range = doc.findSection(section);
     if (!range) {
         if (!lines.empty() && lines.back().kind != LineKind::Blank) lines.push_back(doc.makeLine(""));
         lines.push_back(doc.makeLine("[" + std::string(trim(section)) + "]"));
         lines.push_back(doc.makeLine(std::string(trim(key)) + "=" + std::string(value)));
-        doc.save();
         return;
     }
     // A new key goes after the last key of the section, so blank lines and comments that lead
@@ -351,22 +352,16 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         if (lines[i].kind != LineKind::Key) continue;
         if (sameName(lines[i].name, key)) {
             lines[i] = doc.makeLine(lines[i].name + "=" + std::string(value));
-            doc.save();
             return;
         }
         insertAt = i + 1;
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
                  doc.makeLine(std::string(trim(key)) + "=" + std::string(value)));
-    doc.save();
 }
 
-void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
-    writeString(section, key, std::to_string(value));
-}
-
-void IniFile::eraseSection(std::string_view section) {
-    Document doc = loaded(path_);
+// Removes every section of that name; true when something was removed.
+bool removeSections(Document& doc, std::string_view section) {
     std::vector<Line>& lines = doc.lines();
     bool changed = false;
     for (std::size_t i = 0; i < lines.size();) {
@@ -379,7 +374,43 @@ void IniFile::eraseSection(std::string_view section) {
             ++i;
         }
     }
-    if (changed) doc.save();
+    return changed;
+}
+
+}  // namespace
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    Document doc = loaded(path_);
+    setKey(doc, path_, section, key, value);
+    doc.save();
+}
+
+void IniFile::writeStrings(std::string_view section, const std::vector<IniEntry>& entries) {
+    Document doc = loaded(path_);
+    for (const auto& e : entries) setKey(doc, path_, section, e.key, e.value);
+    doc.save();
+}
+
+void IniFile::replaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
+    checkSectionName(path_, section);
+    Document doc = loaded(path_);
+    removeSections(doc, section);
+    for (const auto& e : entries) setKey(doc, path_, section, e.key, e.value);
+    if (entries.empty()) {
+        std::vector<Line>& lines = doc.lines();
+        if (!lines.empty() && lines.back().kind != LineKind::Blank) lines.push_back(doc.makeLine(""));
+        lines.push_back(doc.makeLine("[" + std::string(trim(section)) + "]"));
+    }
+    doc.save();
+}
+
+void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::eraseSection(std::string_view section) {
+    Document doc = loaded(path_);
+    if (removeSections(doc, section)) doc.save();
 }
 
 void IniFile::deleteKey(std::string_view section, std::string_view key) {

@@ -67,6 +67,10 @@ public:
     // its place and spelling. The value is written as given.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
+    // Sets several keys of one section with a single rewrite of the file.
+    void writeStrings(std::string_view section, const std::vector<IniEntry>& entries);
+    // Replaces every section of that name by one holding exactly `entries`, in a single rewrite.
+    void replaceSection(std::string_view section, const std::vector<IniEntry>& entries);
     // Removes every section of that name with all its lines. No file is created.
     void eraseSection(std::string_view section);
     // Removes the key from the section. No file is created.

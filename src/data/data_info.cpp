@@ -130,11 +130,12 @@ TDataInfomationRec readInfoFile(const fs::path& file) {
     return rec;
 }
 
-void writeOperator(IniFile& ini, const char* codeKey, const char* nameKey, int code,
-                   const std::string& name) {
+// The operator keys are written only for a non-zero code.
+void addOperator(std::vector<IniEntry>& entries, const char* codeKey, const char* nameKey, int code,
+                 const std::string& name) {
     if (code == 0) return;
-    ini.writeInteger(kStatusSection, codeKey, code);
-    ini.writeString(kStatusSection, nameKey, name);
+    entries.push_back({codeKey, std::to_string(code)});
+    entries.push_back({nameKey, name});
 }
 
 // The stand-alone case of a database without its information file: read the summary on a
@@ -171,14 +172,14 @@ void setStatusKeys(const std::string& dataPath, const char* statusKey, const cha
                    const char* nameKey, int status) {
     if (isBlank(dataPath) || SystemDef().InstallMode != 0) return;
     IniFile ini(infoFile(dataPath));
-    ini.writeInteger(kStatusSection, statusKey, status);
     if (status == kDataStatusNormal) {
+        ini.writeString(kStatusSection, statusKey, std::to_string(status));
         ini.deleteKey(kStatusSection, codeKey);
         ini.deleteKey(kStatusSection, nameKey);
     } else {
         const TSignedInOperator& op = SystemDef().Operator;
-        ini.writeInteger(kStatusSection, codeKey, op.code);
-        ini.writeString(kStatusSection, nameKey, op.name);
+        ini.writeStrings(kStatusSection,
+                         {{statusKey, std::to_string(status)}, {codeKey, std::to_string(op.code)}, {nameKey, op.name}});
     }
 }
 
@@ -229,36 +230,39 @@ void WriteIniFile(const std::string& dataPath, const std::string& section, const
     std::string which = section;
     for (char& c : which) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     IniFile ini(infoFile(dataPath));
+    // Each section is replaced whole, in one rewrite of the file: a connection or a release
+    // writes the file once, not once per key.
+    auto n = [](int v) { return std::to_string(v); };
     if (which.empty() || which == kStatusSection) {
-        ini.eraseSection(kStatusSection);
-        ini.writeInteger(kStatusSection, "STATUS", rec.Status);
-        writeOperator(ini, "OPCODE", "OPERATOR", rec.OpCode, rec.OpName);
-        ini.writeInteger(kStatusSection, "SHARE_STATUS", rec.ShareStatus);
-        writeOperator(ini, "SHARE_OPCODE", "SHARE_OPERATOR", rec.ShareOpCode, rec.ShareOpName);
-        ini.writeInteger(kStatusSection, "UPDATE_LOCK", rec.UpdateLock);
+        std::vector<IniEntry> e{{"STATUS", n(rec.Status)}};
+        addOperator(e, "OPCODE", "OPERATOR", rec.OpCode, rec.OpName);
+        e.push_back({"SHARE_STATUS", n(rec.ShareStatus)});
+        addOperator(e, "SHARE_OPCODE", "SHARE_OPERATOR", rec.ShareOpCode, rec.ShareOpName);
+        e.push_back({"UPDATE_LOCK", n(rec.UpdateLock)});
+        ini.replaceSection(kStatusSection, e);
     }
     if (which.empty() || which == kInfoSection) {
-        ini.eraseSection(kInfoSection);
-        ini.writeString(kInfoSection, "DATALISTNAME", rec.DataListName);
-        ini.writeString(kInfoSection, "CODE", rec.Code);
-        ini.writeInteger(kInfoSection, "DATAKBN", rec.DataKbn);
-        ini.writeInteger(kInfoSection, "CODEKBN", rec.CodeKbn);
-        ini.writeString(kInfoSection, "SHOUGOU", rec.Shougou);
-        ini.writeString(kInfoSection, "KANA", rec.Kana);
-        ini.writeInteger(kInfoSection, "NENDO", rec.Nendo);
-        ini.writeString(kInfoSection, "KISHU", rec.Kishu);
-        ini.writeString(kInfoSection, "KIMATU", rec.Kimatu);
-        ini.writeInteger(kInfoSection, "TANTO", rec.Tanto);
-        ini.writeInteger(kInfoSection, "SITEN", rec.Siten);
-        ini.writeInteger(kInfoSection, "SITENCNT", rec.SitenCnt);
-        ini.writeInteger(kInfoSection, "BUMON", rec.Bumon);
-        ini.writeInteger(kInfoSection, "BUMONCNT", rec.BumonCnt);
-        ini.writeInteger(kInfoSection, "SIWAKE", rec.Siwake);
-        ini.writeInteger(kInfoSection, "TOTALSIWAKE", rec.TotalSiwake);
-        ini.writeString(kInfoSection, "VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2));
-        ini.writeString(kInfoSection, "VERSION2", rec.VerText);
-        ini.writeInteger(kInfoSection, "GASSANKBN", rec.GassanKbn);
-        ini.writeInteger(kInfoSection, "USEMYNUMBER", rec.UseMyNumber);
+        ini.replaceSection(kInfoSection,
+                           {{"DATALISTNAME", rec.DataListName},
+                            {"CODE", rec.Code},
+                            {"DATAKBN", n(rec.DataKbn)},
+                            {"CODEKBN", n(rec.CodeKbn)},
+                            {"SHOUGOU", rec.Shougou},
+                            {"KANA", rec.Kana},
+                            {"NENDO", n(rec.Nendo)},
+                            {"KISHU", rec.Kishu},
+                            {"KIMATU", rec.Kimatu},
+                            {"TANTO", n(rec.Tanto)},
+                            {"SITEN", n(rec.Siten)},
+                            {"SITENCNT", n(rec.SitenCnt)},
+                            {"BUMON", n(rec.Bumon)},
+                            {"BUMONCNT", n(rec.BumonCnt)},
+                            {"SIWAKE", n(rec.Siwake)},
+                            {"TOTALSIWAKE", n(rec.TotalSiwake)},
+                            {"VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2)},
+                            {"VERSION2", rec.VerText},
+                            {"GASSANKBN", n(rec.GassanKbn)},
+                            {"USEMYNUMBER", n(rec.UseMyNumber)}});
     }
 }
 
