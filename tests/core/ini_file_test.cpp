@@ -226,6 +226,19 @@ TEST_F(IniFileTest, ErasesSectionsAndKeys) {
     EXPECT_EQ(readBytes(file), "[B]\r\nk=3\r\n");
 }
 
+TEST_F(IniFileTest, ReplacesASectionAndSetsSeveralKeysInOneRewrite) {
+    writeBytes(file, "[A]\r\nold=1\r\n[B]\r\nk=3\r\n[a]\r\nold=2\r\n");
+    IniFile ini(file);
+    ini.replaceSection("A", {{"x", "1"}, {"y", "財務"}});  // both spellings go, one section comes back
+    EXPECT_EQ(readBytes(file), "[B]\r\nk=3\r\n\r\n[A]\r\nx=1\r\ny=" + kZaimu + "\r\n");
+    ini.writeStrings("B", {{"k", "4"}, {"n", "5"}});
+    EXPECT_EQ(readBytes(file), "[B]\r\nk=4\r\nn=5\r\n\r\n[A]\r\nx=1\r\ny=" + kZaimu + "\r\n");
+    // A bad key anywhere in the batch leaves the file as it was.
+    const std::string before = readBytes(file);
+    EXPECT_THROW(ini.writeStrings("B", {{"k", "6"}, {"bad=key", "7"}}), IniFileError);
+    EXPECT_EQ(readBytes(file), before);
+}
+
 TEST_F(IniFileTest, RefusesWhatCannotBeWrittenAndLeavesTheFileAlone) {
     writeBytes(file, "[S]\r\nk=v\r\n");
     IniFile ini(file);
