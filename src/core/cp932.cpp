@@ -23,6 +23,16 @@ IconvHandle openIconv(const char* to, const char* from) {
     return IconvHandle(cd);
 }
 
+// Every text field read from the database passes through here, so each thread keeps its two
+// converters open instead of opening one per call; each use starts from the initial state.
+iconv_t cachedIconv(bool toCp932) {
+    thread_local IconvHandle toCp(openIconv("CP932", "UTF-8"));
+    thread_local IconvHandle fromCp(openIconv("UTF-8", "CP932"));
+    iconv_t cd = static_cast<iconv_t>((toCp932 ? toCp : fromCp).get());
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+}
+
 // Length of the UTF-8 sequence starting at s[0] and its code point; 0 when invalid.
 std::size_t decodeUtf8(std::string_view s, char32_t& cp) {
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -69,11 +79,11 @@ std::size_t convertRun(iconv_t cd, std::string_view& in, std::string& out) {
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8, Unmappable mode) {
-    IconvHandle cd = openIconv("CP932", "UTF-8");
+    iconv_t cd = cachedIconv(true);
     std::string out;
     out.reserve(utf8.size());
     while (!utf8.empty()) {
-        if (convertRun(static_cast<iconv_t>(cd.get()), utf8, out) == 0) break;
+        if (convertRun(cd, utf8, out) == 0) break;
         char32_t cp = 0;
         std::size_t len = decodeUtf8(utf8, cp);
         if (len == 0) throw EncodingError("invalid UTF-8 text");
@@ -88,17 +98,17 @@ std::string Utf8ToCp932(std::string_view utf8, Unmappable mode) {
                 break;
         }
         utf8.remove_prefix(len);
-        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     return out;
 }
 
 std::string Cp932ToUtf8(std::string_view cp932, bool strict) {
-    IconvHandle cd = openIconv("UTF-8", "CP932");
+    iconv_t cd = cachedIconv(false);
     std::string out;
     out.reserve(cp932.size() * 3 / 2);
     while (!cp932.empty()) {
-        if (convertRun(static_cast<iconv_t>(cd.get()), cp932, out) == 0) break;
+        if (convertRun(cd, cp932, out) == 0) break;
         if (strict) throw EncodingError("text is not valid Shift_JIS");
         out += "\xEF\xBF\xBD";  // U+FFFD
         // A lead byte swallows its (unconvertible) trail byte; anything else is one byte.
@@ -107,7 +117,7 @@ std::string Cp932ToUtf8(std::string_view cp932, bool strict) {
                                ? 2
                                : 1;
         cp932.remove_prefix(skip);
-        iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     return out;
 }
