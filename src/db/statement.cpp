@@ -433,48 +433,42 @@ bool Statement::hasParameter(std::string_view name) const {
     return std::find(impl_->uniqueNames.begin(), impl_->uniqueNames.end(), key) != impl_->uniqueNames.end();
 }
 
-void Statement::setString(std::string_view name, std::string_view utf8) {
-    auto& v = impl_->values[impl_->valueIndex(name)];
+namespace {
+
+// The parameter slot of a name, emptied and given its new kind.
+ParamValue& freshValue(Statement::Impl& impl, std::string_view name, ParamValue::Kind kind) {
+    auto& v = impl.values[impl.valueIndex(name)];
     v = ParamValue{};
-    v.kind = ParamValue::Kind::Text;
-    v.text = ToCp932(utf8);
+    v.kind = kind;
+    return v;
+}
+
+}  // namespace
+
+void Statement::setString(std::string_view name, std::string_view utf8) {
+    freshValue(*impl_, name, ParamValue::Kind::Text).text = ToCp932(utf8);
 }
 
 void Statement::setInt(std::string_view name, std::int32_t value) { setInt64(name, value); }
 
 void Statement::setInt64(std::string_view name, std::int64_t value) {
-    auto& v = impl_->values[impl_->valueIndex(name)];
-    v = ParamValue{};
-    v.kind = ParamValue::Kind::Integer;
-    v.integer = value;
+    freshValue(*impl_, name, ParamValue::Kind::Integer).integer = value;
 }
 
 void Statement::setDouble(std::string_view name, double value) {
-    auto& v = impl_->values[impl_->valueIndex(name)];
-    v = ParamValue{};
-    v.kind = ParamValue::Kind::Double;
-    v.real = value;
+    freshValue(*impl_, name, ParamValue::Kind::Double).real = value;
 }
 
 void Statement::setAmount(std::string_view name, Amount value) {
-    auto& v = impl_->values[impl_->valueIndex(name)];
-    v = ParamValue{};
-    v.kind = ParamValue::Kind::Amount;
-    v.integer = value.raw();
+    freshValue(*impl_, name, ParamValue::Kind::Amount).integer = value.raw();
 }
 
 void Statement::setDate(std::string_view name, Date value) {
-    auto& v = impl_->values[impl_->valueIndex(name)];
-    v = ParamValue{};
-    v.kind = ParamValue::Kind::Date;
-    v.real = value;
+    freshValue(*impl_, name, ParamValue::Kind::Date).real = value;
 }
 
 void Statement::setBool(std::string_view name, bool value) {
-    auto& v = impl_->values[impl_->valueIndex(name)];
-    v = ParamValue{};
-    v.kind = ParamValue::Kind::Bool;
-    v.boolean = value;
+    freshValue(*impl_, name, ParamValue::Kind::Bool).boolean = value;
 }
 
 void Statement::setNull(std::string_view name) { impl_->values[impl_->valueIndex(name)] = ParamValue{}; }
