@@ -136,6 +136,7 @@ void CreateData(const CreateDataOptions& options, const TAppInfoRec& appInfo, st
     g.empty = options.empty;
     g.assetCount = options.assets;
     g.propertyCount = options.properties;
+    g.edgeCases = options.edgeCases;
     log << "generating " << BooksKindName(*kind) << " books for " << options.year
         << (options.empty ? " (settings and chart only)" : "") << "\n";
     Books books = GenerateBooks(g);

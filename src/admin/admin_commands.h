@@ -34,6 +34,7 @@ struct CreateDataOptions {
     bool empty = false;
     int assets = 0;       // fixed assets in the register; 0: the kind's own few
     int properties = 0;   // real-estate properties let; 0: six to ten
+    bool edgeCases = false;  // see GenerateOptions::edgeCases
     std::optional<std::filesystem::path> system;   // system folder whose data list gets the set
 };
 

@@ -21,6 +21,9 @@ struct GenerateOptions {
     bool empty = false;         // settings and chart only
     int assetCount = 0;         // fixed assets in the register; 0: the kind's own few
     int propertyCount = 0;      // real-estate properties let; 0: six to ten
+    // Books that also hold what real offices keep and the plain generator avoids: a mid-year
+    // start, accounts on the lines a total collects, an old asset of long life, a lease.
+    bool edgeCases = false;
 };
 
 // A value of one database column; Timestamp keeps dates apart from plain numbers.

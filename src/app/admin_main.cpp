@@ -27,7 +27,7 @@ const char* const kUsage =
     "usage: karuneo-admin init-system FOLDER [--data-root DIR] [--slots N] [--registry FILE]\n"
     "       karuneo-admin create-data FOLDER --kind general|real-estate|agriculture|corporate\n"
     "                     [--year Y] [--seed S] [--journals N] [--assets N] [--properties N]\n"
-    "                     [--empty] [--system FOLDER]\n"
+    "                     [--edge-cases] [--empty] [--system FOLDER]\n"
     "\n"
     "init-system  creates the system database (eras, an operator, the data list slots) in FOLDER\n"
     "             and records the installed product in the registry file\n"
@@ -35,7 +35,9 @@ const char* const kUsage =
     "create-data  creates a client data set in FOLDER with generated books; with --system the\n"
     "             set is registered in that system database's data list; --assets N fills the\n"
     "             fixed-asset register with N assets of every method, --properties N lets N\n"
-    "             properties (real estate)\n";
+    "             properties (real estate), --edge-cases adds what real offices' books also hold\n"
+    "             (a mid-year start, accounts on the lines a total collects, an old asset of long\n"
+    "             life, a lease)\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -107,6 +109,8 @@ int createData(Args& args) {
             o.assets = args.nextInt("--assets N");
         } else if (opt == "--properties") {
             o.properties = args.nextInt("--properties N");
+        } else if (opt == "--edge-cases") {
+            o.edgeCases = true;
         } else if (opt == "--empty") {
             o.empty = true;
         } else if (opt == "--system") {

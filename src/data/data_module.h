@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/run_warnings.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -93,6 +94,10 @@ public:
     std::string CurrentSCode = " ";
     int CurrentJigyoKbn = 1;
     int CurrentSisetuColor = kDefaultSisetuColor;
+
+    // Values the data module had to store or read in another form (a client name the
+    // information file cannot hold as it is); the program shows them at the end of the run.
+    TRunWarnings Warnings;
 
     // --- Connections ---------------------------------------------------------------------------
     // Host arguments: empty = the run-time environment's host. Folder arguments: empty = the
