@@ -54,11 +54,6 @@ std::size_t decodeUtf8(std::string_view s, char32_t& cp) {
     return len;
 }
 
-std::string hexCodePoint(char32_t cp) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-    return buf;
-}
 
 // Converts as much as iconv accepts; returns the number of input bytes left unconverted.
 std::size_t convertRun(iconv_t cd, std::string_view& in, std::string& out) {
@@ -78,7 +73,13 @@ std::size_t convertRun(iconv_t cd, std::string_view& in, std::string& out) {
 
 }  // namespace
 
-std::string Utf8ToCp932(std::string_view utf8, Unmappable mode) {
+std::string CodePointName(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    return buf;
+}
+
+std::string Utf8ToCp932(std::string_view utf8, Unmappable mode, std::vector<char32_t>* unmapped) {
     iconv_t cd = cachedIconv(true);
     std::string out;
     out.reserve(utf8.size());
@@ -87,9 +88,10 @@ std::string Utf8ToCp932(std::string_view utf8, Unmappable mode) {
         char32_t cp = 0;
         std::size_t len = decodeUtf8(utf8, cp);
         if (len == 0) throw EncodingError("invalid UTF-8 text");
+        if (unmapped != nullptr && mode != Unmappable::Strict) unmapped->push_back(cp);
         switch (mode) {
             case Unmappable::Strict:
-                throw EncodingError("character " + hexCodePoint(cp) + " cannot be written in Shift_JIS");
+                throw EncodingError("character " + CodePointName(cp) + " cannot be written in Shift_JIS");
             case Unmappable::CharRef:
                 out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
                 break;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karuneo {
 
@@ -20,12 +21,17 @@ enum class Unmappable {
     Replace,       // write "?"
 };
 
-// UTF-8 to CP932. Invalid UTF-8 always throws EncodingError.
-std::string Utf8ToCp932(std::string_view utf8, Unmappable mode = Unmappable::Strict);
+// UTF-8 to CP932. Invalid UTF-8 always throws EncodingError. With `unmapped` given, every code
+// point that CP932 cannot hold is appended to it, in text order (CharRef and Replace modes).
+std::string Utf8ToCp932(std::string_view utf8, Unmappable mode = Unmappable::Strict,
+                        std::vector<char32_t>* unmapped = nullptr);
 
 // CP932 to UTF-8. With strict off, bytes that do not form a CP932 character become U+FFFD;
 // with strict on they throw EncodingError.
 std::string Cp932ToUtf8(std::string_view cp932, bool strict = false);
+
+// "U+XXXX" (at least four hex digits) for a code point.
+std::string CodePointName(char32_t cp);
 
 // CP932 lead byte of a double-byte character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

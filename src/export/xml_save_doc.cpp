@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -17,6 +18,8 @@ struct TXmlElement {
     std::vector<std::pair<std::string, std::string>> attributes;  // escaped
     std::string text;                                             // escaped
     std::vector<TXmlElement*> children;
+    TXmlElement* parent = nullptr;
+    std::string source;  // the record the texts below come from, for warnings
 };
 
 namespace {
@@ -61,6 +64,24 @@ void WriteElement(const TXmlElement& e, std::string& out) {
     out += "</";
     out += e.name;
     out += '>';
+}
+
+// XML 1.0 carries no C0 control character but TAB, LF and CR, not even as a reference; DEL is
+// allowed by the grammar but is no text an importer expects.
+bool IsControl(char32_t cp) { return (cp < 0x20 && cp != 0x09 && cp != 0x0A && cp != 0x0D) || cp == 0x7F; }
+
+// The element's path from the root, each step with its first attribute ("ROW[COUNT=2]"), and the
+// nearest source named on the way.
+std::string Where(const TXmlElement& e) {
+    std::string path;
+    std::string source;
+    for (const TXmlElement* p = &e; p != nullptr; p = p->parent) {
+        std::string step = p->name;
+        if (!p->attributes.empty()) step += "[" + p->attributes[0].first + "=" + p->attributes[0].second + "]";
+        path = path.empty() ? step : step + "/" + path;
+        if (source.empty()) source = p->source;
+    }
+    return source.empty() ? path : path + " (" + source + ")";
 }
 
 std::string ErrnoText(int err) { return std::strerror(err); }
@@ -169,10 +190,53 @@ TXmlNode TXmlSaveDoc::NewElement(TXmlNode parent, std::string_view name) {
     auto element = std::make_unique<TXmlElement>();
     element->name = Escape(name);
     CheckName(element->name, "element");
+    element->parent = parent;
     TXmlNode node = element.get();
     elements_.push_back(std::move(element));
     if (parent != nullptr) parent->children.push_back(node);
     return node;
+}
+
+void TXmlSaveDoc::SetSource(TXmlNode node, std::string source) {
+    if (node != nullptr) node->source = std::move(source);
+}
+
+std::string TXmlSaveDoc::Carried(TXmlNode node, std::string_view what, std::string_view text) {
+    std::string out;
+    std::vector<char32_t> blanked;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80 && IsControl(u)) {
+            blanked.push_back(u);
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    std::vector<char32_t> referenced;
+    if (!IsUtf8Name(encoding_)) Utf8ToCp932(out, Unmappable::CharRef, &referenced);
+    if (warnings_ == nullptr || (blanked.empty() && referenced.empty())) return out;
+
+    // One line per element and character, in the order met.
+    const std::string where = Where(*node) + (what.empty() ? "" : " " + std::string(what));
+    auto report = [&](const std::vector<char32_t>& chars, auto line) {
+        std::vector<char32_t> seen;
+        for (char32_t cp : chars) {
+            if (std::find(seen.begin(), seen.end(), cp) != seen.end()) continue;
+            seen.push_back(cp);
+            const auto n = std::count(chars.begin(), chars.end(), cp);
+            warnings_->Add(where + ": " + line(cp) + (n > 1 ? "（" + std::to_string(n) + "箇所）" : ""));
+        }
+    };
+    report(blanked, [](char32_t cp) { return "制御文字 " + CodePointName(cp) + " を空白に置き換えました。"; });
+    report(referenced, [](char32_t cp) {
+        const std::string ref = "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+        if (cp == 0xFFFD)
+            return "Shift_JIS として読めなかった文字 " + CodePointName(cp) + " を文字参照 " + ref + " で書き出しました。";
+        return "Shift_JIS にない文字 " + CodePointName(cp) + " を文字参照 " + ref + " で書き出しました。";
+    });
+    return out;
 }
 
 TXmlNode TXmlSaveDoc::AddRoot(std::string_view name, std::string_view namespaceUri) {
@@ -182,16 +246,13 @@ TXmlNode TXmlSaveDoc::AddRoot(std::string_view name, std::string_view namespaceU
     return root;
 }
 
-namespace {
-
-void SetAttribute(TXmlNode node, std::string_view name, std::string_view value) {
+void TXmlSaveDoc::SetAttribute(TXmlNode node, std::string_view name, std::string_view value) {
     if (name.empty()) return;
-    std::string escaped = TXmlSaveDoc::Escape(name);
+    std::string escaped = Escape(name);
     CheckName(escaped, "attribute");
-    node->attributes.emplace_back(std::move(escaped), TXmlSaveDoc::Escape(value));
+    std::string carried = Carried(node, "@" + escaped, value);
+    node->attributes.emplace_back(std::move(escaped), Escape(carried));
 }
-
-}  // namespace
 
 TXmlNode TXmlSaveDoc::AddGroup(TXmlNode parent, std::string_view name, std::string_view attrName,
                                std::string_view attrValue) {
@@ -205,7 +266,7 @@ TXmlNode TXmlSaveDoc::AddGroup(TXmlNode parent, std::string_view name, std::stri
 void TXmlSaveDoc::AddValue(TXmlNode parent, std::string_view name, std::string_view text,
                            std::string_view attrName, std::string_view attrValue) {
     TXmlNode node = AddGroup(parent, name, attrName, attrValue);
-    node->text = Escape(text);
+    node->text = Escape(Carried(node, {}, text));
 }
 
 TXmlNode TXmlSaveDoc::Root() const { return root_; }

@@ -3,7 +3,10 @@
 //
 // Every name, attribute value and text handed in (UTF-8) goes through Escape() exactly once when
 // it is added; the stored, escaped strings are the character data of the file and are written
-// as they are. Characters that CP932 cannot hold are written as decimal character references.
+// as they are. Characters that CP932 cannot hold are written as decimal character references;
+// control characters, which XML 1.0 cannot carry even as references, are written as blanks. Each
+// such replacement in a text or attribute value is listed in the warnings the writer is given,
+// naming the element, the record it came from where known, and the character.
 // The file is the XML declaration, CR LF, then the tree without indentation or line breaks.
 #pragma once
 
@@ -13,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/run_warnings.h"
 
 namespace karuneo::exporting {
 
@@ -54,6 +59,13 @@ public:
 
     TXmlNode Root() const;
 
+    // Where replacements of characters are listed; nullptr (the default) lists them nowhere.
+    // The list must outlive the writer's last Add call.
+    void SetWarnings(TRunWarnings* warnings) { warnings_ = warnings; }
+    // Names the record that the texts below `node` come from ("AO_KYUUYO NUMBER=2"), for the
+    // warnings.
+    void SetSource(TXmlNode node, std::string source);
+
     // The whole file as it would be written, in the output encoding.
     std::string ToBytes() const;
     // Writes the whole file, replacing an existing one. The target is never left half-written
@@ -64,12 +76,17 @@ public:
 
 private:
     TXmlNode NewElement(TXmlNode parent, std::string_view name);
+    void SetAttribute(TXmlNode node, std::string_view name, std::string_view value);
+    // The text as the file can carry it: control characters become blanks; every replacement,
+    // and every character CP932 cannot hold, is listed in the warnings.
+    std::string Carried(TXmlNode node, std::string_view what, std::string_view text);
 
     std::string version_;
     std::string encoding_;
     std::string standalone_;
     std::vector<std::unique_ptr<TXmlElement>> elements_;  // owns every element made
     TXmlNode root_ = nullptr;
+    TRunWarnings* warnings_ = nullptr;
 };
 
 }  // namespace karuneo::exporting

@@ -2,6 +2,9 @@
 
 #include "incometax/syotokuzei_text.h"
 
+#include <string>
+#include <string_view>
+
 namespace karuneo::incometax {
 
 using statements::TKyuyoChinginRec;
@@ -45,5 +48,43 @@ const std::array<TChild<TZeirisiHousyuuRec>, 5> kZeirisiChildren = {{
     {"GENSENZEIGAKU",       [](const TZeirisiHousyuuRec& r) { return AmountText(r.Gensen); }},
 }};
 // clang-format on
+
+namespace {
+
+struct TRowTable {
+    std::string_view element;
+    std::string_view table;
+    std::string_view key;  // the column the row number is; empty for rows in read order
+};
+
+// clang-format off
+constexpr TRowTable kRowTables[] = {
+    {"KYUURYOU_UTIWAKE",      "AO_KYUUYO",          "NUMBER"},
+    {"SENJUUSYA_UTIWAKE",     "AO_KYUUYO",          "NUMBER"},
+    {"RISI_UTIWAKE",          "AO_RISI",            "REC"},
+    {"KARIIRE_UTIWAKE",       "AO_RISI",            "REC"},
+    {"TIDAI_UTIWAKE",         "AO_TIDAI",           "REC"},
+    {"ZEIRISI_UTIWAKE",       "AO_HOUSHU",          "REC"},
+    {"YATOININHI_UTIWAKE",    "AO_YATOININHI",      "REC"},
+    {"TINSYAKURYOU_UTIWAKE",  "AO_TIDAI_CHINSHAKU", "REC"},
+    {"TAHATA_UTIWAKE",        "AO_SYUNYU",          ""},
+    {"KAJU_UTIWAKE",          "AO_SYUNYU",          ""},
+    {"TOKUSYUSISETU_UTIWAKE", "AO_SYUNYU",          ""},
+    {"TIKUSANBUTU_UTIWAKE",   "AO_SYUNYU",          ""},
+    {"ZATU_UTIWAKE",          "AO_SYUNYU_ZASHUU",   ""},
+};
+// clang-format on
+
+}  // namespace
+
+std::string RowSource(std::string_view rowElement, int count) {
+    for (const TRowTable& t : kRowTables) {
+        if (t.element != rowElement) continue;
+        std::string source(t.table);
+        if (!t.key.empty()) source += " " + std::string(t.key) + "=" + std::to_string(count);
+        return source;
+    }
+    return {};
+}
 
 }  // namespace karuneo::incometax

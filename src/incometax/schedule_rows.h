@@ -34,12 +34,18 @@ void WriteChildren(exporting::TXmlSaveDoc& doc, exporting::TXmlNode parent, cons
     for (const TChild<Row>& c : children) doc.AddValue(parent, c.element, c.text(row));
 }
 
+// The record a schedule row of `rowElement` numbered `count` was read from ("AO_KYUUYO NUMBER=2"),
+// or the table alone when its rows are taken in read order; empty when not known. Named in the
+// warnings about characters the file cannot carry.
+std::string RowSource(std::string_view rowElement, int count);
+
 // Rows 1..count of a table as repeated elements numbered by "COUNT".
 template <typename Table, typename Row, std::size_t N>
 void WriteRows(exporting::TXmlSaveDoc& doc, exporting::TXmlNode parent, std::string_view rowElement, const Table& table, int count,
                const std::array<TChild<Row>, N>& children) {
     for (int i = 1; i <= count; ++i) {
         exporting::TXmlNode row = doc.AddGroup(parent, rowElement, "COUNT", std::to_string(i));
+        doc.SetSource(row, RowSource(rowElement, i));
         WriteChildren(doc, row, children, table[i]);
     }
 }
