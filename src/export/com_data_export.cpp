@@ -33,10 +33,35 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// Watches the message interface while the document is built: every step that meets a fault it
+// does not pass on still shows an error, and such a document must not be saved. Passes every
+// message on unchanged.
+class ErrorWatch final : public data::TMessages {
+public:
+    ErrorWatch() : inner_(data::Messages()) { data::SetMessages(this); }
+    ~ErrorWatch() override { data::SetMessages(&inner_); }
+    ErrorWatch(const ErrorWatch&) = delete;
+    ErrorWatch& operator=(const ErrorWatch&) = delete;
+
+    data::Answer show(data::DialogType type, const std::string& text, data::Buttons buttons) override {
+        if (type == data::DialogType::Error && errors_++ == 0) firstError_ = FirstLine(text);
+        return inner_.show(type, text, buttons);
+    }
+    int Errors() const { return errors_; }
+    const std::string& FirstError() const { return firstError_; }
+
+private:
+    static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\r')); }
+
+    data::TMessages& inner_;
+    int errors_ = 0;
+    std::string firstError_;
+};
+
 }  // namespace
 
-EDataExportError::EDataExportError(const std::string& message, std::string detail, int code)
-    : std::runtime_error(message), detail_(std::move(detail)), code_(code) {}
+EDataExportError::EDataExportError(const std::string& message, std::string detail, int code, bool reported)
+    : std::runtime_error(message), detail_(std::move(detail)), code_(code), reported_(reported) {}
 
 std::string KaruneoIniSection(std::string_view kindCode) {
     for (const auto& row : kKindSections) {
@@ -129,15 +154,22 @@ int TComDataExport::RunExport(TExportProgress* progress) {
     lastErrorDetail_.clear();
     lastErrorCode_ = 0;
 
+    warnings_.Clear();
+
+    // Every error box shown while the document is built is watched: a step that met a fault and
+    // went on may have left a value that is not the books', so such a document is not saved.
+    ErrorWatch watch;
     int result = kExportFailed;
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS", "");
+        doc.SetWarnings(&warnings_);
         ReportStep("SYSTEM");
         SetSystemNode(doc);
         ReportStep("BASIC");
         SetBasicNode(doc);
         ReportStep("DATA");
         MakeDataNode(doc);
+        if (watch.Errors() > 0) throw EDataExportError(watch.FirstError(), "", kExportErrorShownCode, true);
         ReportStep("saving");
         doc.SaveToFile(OutputFile);
         result = kExportCreated;
@@ -151,7 +183,9 @@ int TComDataExport::RunExport(TExportProgress* progress) {
             data::Messages().information(text);
             result = kExportStopped;
         } else {
-            data::Messages().error(text);
+            // A failure reported where it happened is not shown twice; one whose report showed
+            // nothing (a lost connection that was repaired) is shown here, so no run fails unexplained.
+            if (!e.Reported() || watch.Errors() == 0) data::Messages().error(text);
             result = kExportFailed;
         }
     }

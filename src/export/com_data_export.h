@@ -11,6 +11,7 @@
 
 #include "core/app_info.h"
 #include "core/date.h"
+#include "core/run_warnings.h"
 #include "export/xml_save_doc.h"
 
 namespace karuneo::platform {
@@ -20,15 +21,19 @@ class Registry;
 namespace karuneo::exporting {
 
 // A stop or failure of an export run. Codes 6 and 16 stop the run; every other code fails it.
+// A failure that its source has already shown to the user (a reader's database error report)
+// is marked reported, so the run fails without a second box for the same fault.
 class EDataExportError : public std::runtime_error {
 public:
-    EDataExportError(const std::string& message, std::string detail, int code);
+    EDataExportError(const std::string& message, std::string detail, int code, bool reported = false);
     const std::string& Detail() const { return detail_; }
     int Code() const { return code_; }
+    bool Reported() const { return reported_; }
 
 private:
     std::string detail_;
     int code_;
+    bool reported_;
 };
 
 // Error codes that stop a run instead of failing it.
@@ -36,6 +41,9 @@ inline constexpr int kExportStopCode6 = 6;
 inline constexpr int kExportStopCode16 = 16;
 // The code of an unknown business prefix in the BASIC node.
 inline constexpr int kExportPrefixErrorCode = 256;
+// An error message was shown while the document was being built: whatever raised it, the
+// document may hold a value that is not the books', so it is not saved.
+inline constexpr int kExportErrorShownCode = 257;
 
 // Results of RunExport.
 inline constexpr int kExportCreated = 1;
@@ -130,10 +138,16 @@ public:
     virtual void MakeDataNode(TXmlSaveDoc& doc) = 0;
 
     // Writes the whole file: 1 created, 3 stopped (codes 6, 16: information box), 4 failed
-    // (other codes: error box). The message box text is message + "\r" + detail + "\r". Any
-    // other error propagates to the caller, which reports a failed run; the output file is
-    // written only when everything succeeded.
-    int RunExport(TExportProgress* progress = nullptr);
+    // (other codes: error box, unless the error was reported where it happened). The message box
+    // text is message + "\r" + detail + "\r". Any other error propagates to the caller, which
+    // reports a failed run. The output file is written only when everything succeeded and no
+    // error message was shown while the document was built; otherwise an existing file at the
+    // output path is left as it was.
+    [[nodiscard]] int RunExport(TExportProgress* progress = nullptr);
+
+    // What the last run could not carry into the file exactly (characters the file cannot hold),
+    // one line each; the file was still written.
+    const TRunWarnings& Warnings() const { return warnings_; }
 
     // Message, detail and code of the last export error of RunExport; code 0 when none.
     const std::string& LastErrorMessage() const { return lastErrorMessage_; }
@@ -145,6 +159,7 @@ protected:
 
 private:
     TExportProgress* progress_ = nullptr;
+    TRunWarnings warnings_;
     std::string lastErrorMessage_;
     std::string lastErrorDetail_;
     int lastErrorCode_ = 0;

@@ -32,7 +32,11 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
     std::unique_ptr<statements::TIppanKessansyoIO> ippanIO;
     std::unique_ptr<statements::TFudosanKessansyoIO> fudosanIO;
     std::unique_ptr<statements::TNougyouKessansyoIO> nougyouIO;
-    // A reader that fails reports it itself; the file is still written from what it read.
+    // A reader that fails has shown its error; what it read so far is no statement, so the run
+    // fails and writes nothing.
+    auto check = [](const statements::TKojinKessansyoIO& io, int result) {
+        if (result != 1) throw EDataExportError(kReadFailedText, io.FailureDetail(), kReadFailedCode, true);
+    };
     switch (CodeType) {
         case kKessanIppan:
         case kKessanClinic:
@@ -40,7 +44,7 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
             ippanIO = std::make_unique<statements::TIppanKessansyoIO>(data::DM());
             ippanIO->SetTransaction(data::DM().IBTransactionDAT);
             ippanIO->ZeiKubun = ZeinukiKubun;
-            ippanIO->ReadKessansyo(0);
+            check(*ippanIO, ippanIO->ReadKessansyo(0));
             make.IppanRec = &ippanIO->Rec;
             break;
         case kKessanFudosan:
@@ -48,7 +52,7 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
             fudosanIO = std::make_unique<statements::TFudosanKessansyoIO>(data::DM());
             fudosanIO->SetTransaction(data::DM().IBTransactionDAT);
             fudosanIO->ZeiKubun = ZeinukiKubun;
-            fudosanIO->ReadKessansyo(0);
+            check(*fudosanIO, fudosanIO->ReadKessansyo(0));
             make.FudosanRec = &fudosanIO->Rec;
             make.FudosanList = &fudosanIO->FudosanList;
             break;
@@ -57,7 +61,7 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
             nougyouIO = std::make_unique<statements::TNougyouKessansyoIO>(data::DM());
             nougyouIO->SetTransaction(data::DM().IBTransactionDAT);
             // The agriculture statement is always read in the data set's own tax mode.
-            nougyouIO->ReadKessansyo(0);
+            check(*nougyouIO, nougyouIO->ReadKessansyo(0));
             make.NougyouRec = &nougyouIO->Rec;
             make.Kishu = data::AccInf().KISHU;
             break;

@@ -25,9 +25,6 @@ inline constexpr int kKekkaNotMade = 3;
 inline constexpr int kKekkaSyukeiError = 5;
 inline constexpr int kKekkaEmptyPrintName = 6;
 
-// Error code of a statement kind this program cannot write yet.
-inline constexpr int kNotSupportedCode = 3;
-
 class TSyotokuZeiDataMake {
 public:
     TSyotokuZeiDataMake() = default;

@@ -11,9 +11,9 @@ public:
     explicit TFudosanKessansyoIO(data::TDM& dm);
 
     // Resets the record, computes the balances and loads. 1 on success, 0 after a reported failure.
-    int ReadKessansyo(int mode);
+    [[nodiscard]] int ReadKessansyo(int mode);
     // The load proper (balances already computed). 1 on success, 0 after a reported failure.
-    int SelectFudosan(int mode);
+    [[nodiscard]] int SelectFudosan(int mode);
     void CalcFudosan();
     // The full property list; the record's printed rows take the first 15 of it, or row 1 names
     // the separate sheet when there are more.

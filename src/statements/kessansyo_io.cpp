@@ -268,6 +268,7 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
             data::ShowFbError(e, tag, kSelectMessage);
         }
     };
+    failureDetail_.clear();
     try {
         if (!tr_->active()) {
             tr_->start();
@@ -280,11 +281,13 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
             tr_->commit();
         }
     } catch (const db::DatabaseError& e) {
+        failureDetail_ = e.what();
         if (Query.isOpen()) Query.close();
         data::ShowFbError(e, tag, kSelectMessage);
         commitIfStarted();
         return 0;
     } catch (const std::exception& e) {
+        failureDetail_ = e.what();
         if (Query.isOpen()) Query.close();
         data::ShowErrorDetail(kSelectMessage, e.what(), data::DialogType::Error);
         commitIfStarted();
@@ -299,9 +302,12 @@ bool TKojinKessansyoIO::MakeBalance() {
     SortList.resize(static_cast<std::size_t>(BalanceCount));
     BalanceList.resize(static_cast<std::size_t>(BalanceCount));
     const int last = BalanceCount - 1;
+    failureDetail_.clear();
     if (!engine::LoadKessanBalance(dm_, BalanceList, last, SortList, 0, JigyoKbn, ZeiKubun, 1, last,
-                                   engine::LoadSettingsFromAccInf()))
+                                   engine::LoadSettingsFromAccInf())) {
+        failureDetail_ = "試算表の読込に失敗しました。";
         return false;
+    }
     engine::pcBalanceSheet_Calcu(BalanceList, last, 0, engine::kKindGiven, 1, 16,
                                  engine::CalcSettingsFromAccInf(), nullptr);
     return true;

@@ -36,7 +36,11 @@ public:
 
     // Fills SortList and BalanceList with the whole fiscal year (periods 1 to 16). False after a
     // failure the engine has reported.
-    bool MakeBalance();
+    [[nodiscard]] bool MakeBalance();
+
+    // Why the last load failed (the error's own text), for the run that gives up on it; empty
+    // after a load that succeeded.
+    const std::string& FailureDetail() const { return failureDetail_; }
 
     db::Statement Query;
     int JigyoKbn = 0;
@@ -54,7 +58,7 @@ protected:
     // Runs a statement load: starts the data transaction when it is not active, runs `body`,
     // commits what it started. A failure is reported under `tag` with the readers' message and
     // gives 0 (the record keeps what was read so far); success gives 1.
-    int RunSelect(const char* tag, const std::function<void()>& body);
+    [[nodiscard]] int RunSelect(const char* tag, const std::function<void()>& body);
 
     // Runs `sql` and hands each row to `fill` with the row of `table` numbered by the Integer
     // column `keyField`; rows without room in the table are skipped.
@@ -124,6 +128,7 @@ protected:
 
     data::TDM& dm_;
     db::Transaction* tr_;
+    std::string failureDetail_;
 };
 
 class TIppanKessansyoIO : public TKojinKessansyoIO {
@@ -131,10 +136,10 @@ public:
     explicit TIppanKessansyoIO(data::TDM& dm);
 
     // Resets the record, computes the balances and loads. 1 on success, 0 after a reported failure.
-    int ReadKessansyo(int mode);
+    [[nodiscard]] int ReadKessansyo(int mode);
     // The load proper (balances already computed). 1 on success, 0 after a reported failure; the
-    // record then keeps what was read so far.
-    int SelectIppan(int mode);
+    // record then keeps what was read so far and must not be written anywhere.
+    [[nodiscard]] int SelectIppan(int mode);
     void CalcIppan();
     void ReadGenka();
 

@@ -12,9 +12,9 @@ public:
     explicit TNougyouKessansyoIO(data::TDM& dm);
 
     // Resets the record, computes the balances and loads. 1 on success, 0 after a reported failure.
-    int ReadKessansyo(int mode);
+    [[nodiscard]] int ReadKessansyo(int mode);
     // The load proper (balances already computed). 1 on success, 0 after a reported failure.
-    int SelectNougyou(int mode);
+    [[nodiscard]] int SelectNougyou(int mode);
     void CalcNougyou();
     void ReadGenka();
 

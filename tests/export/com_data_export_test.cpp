@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/cp932.h"
@@ -182,18 +183,71 @@ TEST_F(RunExportTest, ExportErrorsStopOrFailWithoutAFile) {
     }
 }
 
+// A failure its source has already shown (a reader's database error report), and an error shown
+// by a step that went on: either way the document may hold values that are not the books', so the
+// run fails, no second box repeats the fault, and the earlier file stays.
+TEST_F(RunExportTest, AFailureShownOnTheWayFailsTheRunAndKeepsThePreviousFile) {
+    struct Case {
+        const char* name;
+        std::function<void(TXmlSaveDoc&)> body;
+        std::string lastError;
+    } cases[] = {
+        {"reported failure",
+         [](TXmlSaveDoc&) {
+             data::Messages().error("読めませんでした。\r[詳細情報]");
+             throw EDataExportError("読めませんでした。", "理由", 4, true);
+         },
+         "読めませんでした。"},
+        {"error shown, step went on",
+         [](TXmlSaveDoc& doc) {
+             data::Messages().error("設定を読めませんでした。\r既定値で続けます。");
+             doc.AddGroup(nullptr, "DATA");
+         },
+         "設定を読めませんでした。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(out_, std::ios::binary) << "previous";
+        messages_.shown.clear();
+        auto job = world_.makeJob(1, out_.string());
+        job->body = c.body;
+        EXPECT_EQ(job->RunExport(), kExportFailed);
+        EXPECT_EQ(ReadBytes(out_), "previous");
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].type, data::DialogType::Error);
+        EXPECT_EQ(job->LastErrorMessage(), c.lastError);
+        EXPECT_NE(job->LastErrorCode(), 0);
+    }
+    // A failure marked reported whose report showed nothing is shown by the run itself.
+    messages_.shown.clear();
+    auto silent = world_.makeJob(1, out_.string());
+    silent->body = [](TXmlSaveDoc&) { throw EDataExportError("接続が切れました。", "再接続しました。", 4, true); };
+    EXPECT_EQ(silent->RunExport(), kExportFailed);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "接続が切れました。\r再接続しました。\r");
+    EXPECT_EQ(ReadBytes(out_), "previous");
+
+    // Warnings and information on the way do not fail a run.
+    auto job = world_.makeJob(1, out_.string());
+    job->body = [](TXmlSaveDoc& doc) {
+        data::Messages().warning("注意");
+        doc.AddGroup(nullptr, "DATA");
+    };
+    EXPECT_EQ(job->RunExport(), kExportCreated);
+}
+
 TEST_F(RunExportTest, OtherErrorsPropagateAndKeepThePreviousFile) {
     std::ofstream(out_, std::ios::binary) << "previous";
     auto job = world_.makeJob(1, out_.string());
     job->body = [](TXmlSaveDoc&) { throw std::runtime_error("disk on fire"); };
-    EXPECT_THROW(job->RunExport(), std::runtime_error);
+    EXPECT_THROW((void)job->RunExport(), std::runtime_error);
     EXPECT_EQ(ReadBytes(out_), "previous");
     EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(RunExportTest, UnwritableOutputPropagatesTheWriterError) {
     auto job = world_.makeJob(1, (world_.root() / "no-such-folder" / "out.xml").string());
-    EXPECT_THROW(job->RunExport(), EXmlError);
+    EXPECT_THROW((void)job->RunExport(), EXmlError);
     EXPECT_EQ(job->bodyCalls, 1);
     EXPECT_FALSE(fs::exists(world_.root() / "no-such-folder"));
 }
