@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/app_info.h"
-#include "core/version.h"
 #include "data/acc_info.h"
 #include "data/data_module.h"
 #include "data/environment.h"
 #include "data/error_report.h"
 #include "data/messages.h"
+#include "core/run_warnings.h"
 #include "data/settings.h"
 #include "data/system_def.h"
 #include "db/database.h"
@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "shell/export_setup.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ namespace fs = std::filesystem;
 constexpr int kExitCreated = 0;
 constexpr int kExitStopped = 1;
 constexpr int kExitFailed = 2;
-// The file was written, but a step reported an error on the way (a statement table that could not
-// be read, say): the wizard shows that error and still writes the file, a batch caller has only
-// this code to tell such a file from a complete one.
-constexpr int kExitCreatedWithErrors = 3;
 constexpr int kExitUsage = 64;
 
 const char* const kUsage =
@@ -46,10 +43,12 @@ const char* const kUsage =
     "writes the intermediate file FILE for the tax-return application.\n"
     "  --income-kind  general statements only: business income (default) or other income\n"
     "  --breakdowns   include the breakdown schedules (wages, rent, interest, ...)\n"
-    "  --tax          tax treatment of the amounts (default: the data set's own setting)\n"
+    "  --tax          tax treatment of the amounts (default: the data set's own setting; the\n"
+    "                 agriculture statement always uses the data set's own setting)\n"
     "  --function-id  the function value a calling application would pass (default 0)\n"
-    "Exit codes: 0 created, 1 stopped, 2 failed, 3 created although an error was reported (the file\n"
-    "may be incomplete), 64 bad usage. Progress and messages go to standard error.\n";
+    "Exit codes: 0 created, 1 stopped, 2 failed (nothing written; an existing FILE is kept),\n"
+    "64 bad usage. Progress, messages and warnings go to standard error; warnings (characters the\n"
+    "file could not carry as they are) do not change the exit code.\n";
 
 struct Options {
     std::string data;
@@ -109,21 +108,6 @@ public:
     void StopAnimation() override {}
 };
 
-// Passes every message on to the standard sink and remembers whether an error was among them.
-class CountingMessages final : public data::TMessages {
-public:
-    explicit CountingMessages(data::TMessages& inner) : inner_(inner) {}
-    data::Answer show(data::DialogType type, const std::string& text, data::Buttons buttons) override {
-        if (type == data::DialogType::Error) ++errors_;
-        return inner_.show(type, text, buttons);
-    }
-    int errors() const { return errors_; }
-
-private:
-    data::TMessages& inner_;
-    int errors_ = 0;
-};
-
 void say(const std::string& text) {
     std::string shown = text;
     for (char& c : shown) {
@@ -133,15 +117,23 @@ void say(const std::string& text) {
     std::cerr << shown << "\n";
 }
 
+// A stop before anything was read: the message as the wizard shows it, then what to check.
+int refuse(const std::string& message, const std::string& hint) {
+    say(message);
+    if (!hint.empty()) std::cerr << "karuneo-export: " << hint << "\n";
+    return kExitFailed;
+}
+
+void printWarnings(const TRunWarnings& warnings) {
+    for (const std::string& line : warnings.Items()) std::cerr << "karuneo-export: warning: " << line << "\n";
+}
+
 int run(const Options& o) {
     // Identity and environment, as the windowed program reads them at start-up.
     const fs::path programDir = platform::ExecutableDir();
+    const fs::path appInfoFile = programDir / "AppInfo.ini";
     TAppInfoRec& app = data::AppInfo();
-    if (ReadAppInfo(programDir / "AppInfo.ini", app) != kAppInfoRead) {
-        std::cerr << "karuneo-export: " << (programDir / "AppInfo.ini").string()
-                  << " not usable; using the built-in application identity\n";
-        app = DefaultAppInfo();
-    }
+    if (auto stop = shell::AppInfoStop(ReadAppInfo(appInfoFile, app), appInfoFile)) return refuse(stop.message, stop.hint);
     data::TSystemDef& env = data::SystemDef();
     data::InitEnvironment(env, app);
     // Nobody signs in to a batch run: whoever may read the folder may export it.
@@ -149,28 +141,14 @@ int run(const Options& o) {
 
     platform::Registry registry(platform::Registry::DefaultFile());
     incometax::TSyotokuzeiDataExport job((programDir / "karuneo-export").string(), o.functionId, o.out, app, registry);
-    if (job.ProductVersion.empty()) {
-        // Right after installation nothing has recorded the accounting product yet: assume the
-        // version this program needs rather than refusing every run.
-        job.ProductName = app.Zaimu.AppTitle;
-        job.ProductVersion = job.RequiredVersion;
-        std::cerr << "karuneo-export: no installed " << app.Zaimu.AppTitle << " recorded in "
-                  << registry.file().string() << "; assuming version " << job.RequiredVersion << "\n";
-    }
-    if (!VersionAtLeast(job.ProductVersion, job.RequiredVersion)) {
-        say("このアプリケーションはインストールされている「" + app.Zaimu.AppTitle + "」のバージョンに対応していません。\r" +
-            "バージョン:" + job.RequiredVersion + "以降をインストールしてください。");
-        return kExitFailed;
-    }
-
-    CountingMessages messages(data::Messages());
-    data::SetMessages(&messages);
-    struct RestoreMessages {
-        ~RestoreMessages() { data::SetMessages(nullptr); }
-    } restoreMessages;
+    if (auto stop = shell::VersionGateStop(job.ProductVersion, job.RequiredVersion, app.Zaimu.AppTitle, registry.file()))
+        return refuse(stop.message, stop.hint);
 
     data::TDM dm;
     data::SetDM(&dm);
+    struct ReleaseDM {
+        ~ReleaseDM() { data::SetDM(nullptr); }
+    } releaseDM;
     engine::RegisterTotalLayoutHook();
 
     const std::string dataPath = fs::absolute(o.data).lexically_normal().string();
@@ -178,9 +156,8 @@ int run(const Options& o) {
     env.DataPath = dataPath;
     auto connected = shell::ConnectDataSet(dm, env.HostName, dataPath, job.RequiredVersion);
     if (connected.result != shell::TConnectResult::Connected) {
-        say(connected.message);
-        data::SetDM(nullptr);
-        return kExitFailed;
+        printWarnings(dm.Warnings);
+        return refuse(connected.failure, connected.hint);
     }
     std::cerr << "karuneo-export: data version " << connected.dataVersion << "\n";
 
@@ -196,32 +173,38 @@ int run(const Options& o) {
         choices.outputFile = fs::absolute(o.out).lexically_normal().string();
         choices.documentDir = platform::DocumentsDir().string();
         for (const auto& line : shell::BuildSummary(job, choices)) std::cerr << line << "\n";
+        if (o.tax && job.SyotokuSyurui == 4 && *o.tax != job.ZeinukiKubun)
+            std::cerr << "karuneo-export: --tax has no effect on the agriculture statement: it is read in the data "
+                         "set's own tax mode\n";
 
         StderrProgress progress;
         int result = exporting::kExportFailed;
+        std::string reason;
         try {
             result = job.RunExport(&progress);
+            reason = job.LastErrorMessage();
+            if (!job.LastErrorDetail().empty()) reason += "\r" + job.LastErrorDetail();
         } catch (const std::exception& e) {
-            // A failure outside the export's own errors (the writer, the file system).
-            say(std::string("連動データの作成に失敗しました。\r") + e.what());
+            // A failure outside the export's own errors (the writer, the file system): its own
+            // message first, as the wizard shows it.
+            say(std::string("error: ") + e.what());
+            reason = e.what();
         }
-        if (result == exporting::kExportCreated && messages.errors() > 0) {
-            std::cerr << "karuneo-export: created " << job.OutputFile
-                      << ", but an error was reported above: the file may be incomplete\n";
-            rc = kExitCreatedWithErrors;
-        } else if (result == exporting::kExportCreated) {
+        printWarnings(dm.Warnings);
+        printWarnings(job.Warnings());
+        if (result == exporting::kExportCreated) {
             std::cerr << "karuneo-export: created " << job.OutputFile << "\n";
             rc = kExitCreated;
         } else if (result == exporting::kExportStopped) {
             rc = kExitStopped;
         } else {
+            say("中間ファイルの作成に失敗しました。\r" + reason);
             rc = kExitFailed;
         }
     }
     // The balance load keeps prepared statements on this connection: release them while it is open.
     engine::TBalanceLoadCache::Reset();
-    dm.AccDatDisconnect(dataPath, true);
-    data::SetDM(nullptr);
+    (void)dm.AccDatDisconnect(dataPath, true);
     return rc;
 }
 

@@ -17,32 +17,46 @@ std::string OldDataVersionText(const std::string& requiredVersion) {
            "以降のデータを選択して下さい。" + "\r" + "\r" + "データ選択画面を開き、別のデータを選択しますか？" + "\r";
 }
 
+namespace {
+
+constexpr const char* kConnectFailed = "データの接続に失敗しました。";
+constexpr const char* kNoDataRight = "このデータを扱う権限がありません。";
+
+}  // namespace
+
 TConnectOutcome ConnectDataSet(data::TDM& dm, const std::string& host, const std::string& dataPath,
                                const std::string& requiredVersion) {
     TConnectOutcome out;
-    if (!dm.fnAccDatConnected(host, dataPath, true)) {
-        out.result = TConnectResult::ConnectFailed;
-        out.message = kConnectFailedText;
+    auto refuse = [&](TConnectResult result, std::string message, std::string failure, std::string hint) {
+        out.result = result;
+        out.message = std::move(message);
+        out.failure = std::move(failure);
+        out.hint = std::move(hint);
         return out;
+    };
+    if (!dm.fnAccDatConnected(host, dataPath, true)) {
+        return refuse(TConnectResult::ConnectFailed, kConnectFailedText, kConnectFailed,
+                      "check that the folder " + dataPath +
+                          " exists and holds the data set's user database, readable and writable by this user");
     }
     if (!data::fnGetAccInfo(dm)) {
-        dm.AccDatDisconnect(dataPath, true);
-        out.result = TConnectResult::BasicSettingsFailed;
-        out.message = kConnectFailedText;
-        return out;
+        (void)dm.AccDatDisconnect(dataPath, true);
+        return refuse(TConnectResult::BasicSettingsFailed, kConnectFailedText, kConnectFailed,
+                      "check the basic settings (ACCDEF1) of the user database in " + dataPath);
     }
     if (!dm.fnOpeDataRight()) {
-        dm.AccDatDisconnect(dataPath, true);
-        out.result = TConnectResult::NoRight;
-        out.message = kNoDataRightText;
-        return out;
+        (void)dm.AccDatDisconnect(dataPath, true);
+        return refuse(TConnectResult::NoRight, kNoDataRightText, kNoDataRight,
+                      "check the operator's rights to the data set in " + dataPath);
     }
     out.dataVersion = dm.fnGetDataBaseVer();
     if (!VersionAtLeast(out.dataVersion, requiredVersion)) {
-        dm.AccDatDisconnect(dataPath, true);
-        out.result = TConnectResult::OldVersion;
-        out.message = OldDataVersionText(requiredVersion);
-        return out;
+        (void)dm.AccDatDisconnect(dataPath, true);
+        const std::string text = OldDataVersionText(requiredVersion);
+        return refuse(TConnectResult::OldVersion, text, text.substr(0, text.find("\r\r")),
+                      "the data set in " + dataPath + " has data version " +
+                          (out.dataVersion.empty() ? std::string("(none)") : out.dataVersion) + "; version " +
+                          requiredVersion + " or later is needed");
     }
     out.result = TConnectResult::Connected;
     return out;
@@ -118,8 +132,10 @@ std::vector<std::string> BuildSummary(exporting::TComDataExport& job, const TSum
     lines.push_back("【ﾃﾞｰﾀ区分】");
     if (const char* word = incomeKindWord(job.SyotokuSyurui)) lines.push_back(format(" 所得種類      : %s", word));
 
-    // An income-tax file always covers the data's whole business year.
-    job.ZeinukiKubun = choices.taxExclusive;
+    // An income-tax file always covers the data's whole business year. The agriculture statement
+    // is read in the data's own tax mode whatever is chosen, so the job keeps that mode and the
+    // line below tells what the file will hold.
+    if (job.SyotokuSyurui != 4) job.ZeinukiKubun = choices.taxExclusive;
     lines.push_back("");
     lines.push_back("【計算条件】");
     lines.push_back(" 計算対象期間  : " + kanji("yyyy年m月", job.PeriodStart) + " ～ " + kanji("yy年m月", job.PeriodEnd));

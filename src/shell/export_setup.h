@@ -28,6 +28,8 @@ enum class TConnectResult { Connected, ConnectFailed, BasicSettingsFailed, NoRig
 struct TConnectOutcome {
     TConnectResult result = TConnectResult::ConnectFailed;
     std::string message;      // the question the wizard would ask; empty when connected
+    std::string failure;      // the same failure without the question, for a reader who cannot answer
+    std::string hint;         // what to check, in one line naming the folder or setting
     std::string dataVersion;  // "%d.%d.%d" when read
 };
 
@@ -55,7 +57,8 @@ struct TSummaryChoices {
 };
 
 // The summary lines shown before the run; the choices are moved into the job in the same step,
-// so the job always matches what the user confirmed.
+// so the job always matches what the user confirmed. The agriculture statement is always read in
+// the data's own tax mode, so for it the tax choice is not taken and the line shows that mode.
 std::vector<std::string> BuildSummary(exporting::TComDataExport& job, const TSummaryChoices& choices);
 
 }  // namespace karuneo::shell

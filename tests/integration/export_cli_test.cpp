@@ -12,6 +12,7 @@
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "core/cp932.h"
+#include "integration/export_process.h"
 #include "integration/golden_books.h"
 #include "support/temp_dir.h"
 
@@ -25,23 +26,11 @@ struct ProcessRun {
     std::string output;  // standard error and output, UTF-8
 };
 
-class ExportCliTest : public ::testing::Test {
+class ExportCliTest : public test::ExportProcessTest {
 protected:
     ProcessRun run(const std::string& args) {
-        // The program makes its folders below the data root and the documents folder: keep both
-        // inside the test's own folder.
-        const std::string cmd = "HOME='" + (dir_.path() / "home").string() + "' XDG_CONFIG_HOME='" +
-                                (dir_.path() / "home").string() + "' KARUNEO_DATA_ROOT='" +
-                                (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
-                                (dir_.path() / "registry.ini").string() + "' '" KARUNEO_BINARY_DIR "/karuneo-export' " +
-                                args + " 2>&1";
         ProcessRun r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        char buf[4096];
-        while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
-        int status = pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.exitCode = ExportProcessTest::run(args, &r.output);
         return r;
     }
 
@@ -50,8 +39,6 @@ protected:
         admin::CreateUserDatabase(folder, admin::GenerateBooks(kind, 2025, 3, 200));
         return folder;
     }
-
-    test::TempDir dir_;
 };
 
 TEST_F(ExportCliTest, WritesTheIntermediateFileOfAGeneralDataSet) {
@@ -91,19 +78,6 @@ TEST_F(ExportCliTest, AMissingDataSetOrAnUnwritableOutputFailsWithoutAFile) {
     ProcessRun bad = run("--data '" + data.string() + "' --out '" + out.string() + "'");
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
     EXPECT_FALSE(fs::exists(out));
-}
-
-// A statement table that cannot be read: the reader reports it and the file is still written from
-// what was read, so the batch caller gets its own exit code rather than plain success.
-TEST_F(ExportCliTest, AFileWrittenAfterAReportedErrorHasItsOwnExitCode) {
-    fs::path data = makeDataSet("general", admin::BooksKind::General);
-    test::ExecuteOn(data / "qxacc.fdb", {"DROP TABLE AO_NOTE"});
-    fs::path out = dir_.path() / "partial.xml";
-    ProcessRun r = run("--data '" + data.string() + "' --out '" + out.string() + "' --breakdowns");
-    EXPECT_EQ(r.exitCode, 3) << r.output;
-    EXPECT_NE(r.output.find("青色申告決算書レコードの取得に失敗しました。"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("the file may be incomplete"), std::string::npos) << r.output;
-    EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(ExportCliTest, BadUsageExitsWith64) {

@@ -37,7 +37,9 @@ inline ::testing::AssertionResult SameFile(const std::string& actual, const std:
 
 class ExportProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { writeRegistry(); }
+
+    void writeRegistry() {
         // The installed product as the registry names it; its name carries a character that
         // Shift_JIS cannot hold.
         TAppInfoRec app;
@@ -51,10 +53,14 @@ protected:
         registry.writeValue(admin::InstalledProductKey(app), "Version", "8.1.0");
     }
 
-    int run(const std::string& args, std::string* log = nullptr) {
-        const std::string cmd = "KARUNEO_DATA_ROOT='" + (dir_.path() / "root").string() +
-                                "' KARUNEO_REGISTRY='" + (dir_.path() / "registry.ini").string() +
-                                "' '" KARUNEO_BINARY_DIR "/karuneo-export' " + args + " 2>&1";
+    // Runs karuneo-export (or `program`) with its folders, registry and documents folder inside
+    // the test's own folder; standard error and output go to `log`.
+    int run(const std::string& args, std::string* log = nullptr,
+            const std::string& program = KARUNEO_BINARY_DIR "/karuneo-export") {
+        const std::string home = (dir_.path() / "home").string();
+        const std::string cmd = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "' KARUNEO_DATA_ROOT='" +
+                                (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
+                                (dir_.path() / "registry.ini").string() + "' '" + program + "' " + args + " 2>&1";
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) return -1;
         std::string output;
