@@ -73,10 +73,13 @@ Depreciation OneYear(const FixedAsset& a, int y, std::int64_t book, std::int64_t
         case 5:
             amount = d.acquiredInYear ? cost : Amount();
             break;
-        case 6:
-            amount = Trunc(base * ((12.0 / a.life) * share));
-            if (base * (1.0 / a.life) > b - amount) amount = b;
+        case 6: {
+            // The life is the lease period in years; the cost is spread over its months.
+            const int months = a.life * 12;
+            amount = Trunc(base * (static_cast<double>(m) / months));
+            if (base * (1.0 / months) > b - amount) amount = b;
             break;
+        }
         default:
             break;
     }
