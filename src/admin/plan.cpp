@@ -73,10 +73,13 @@ Depreciation OneYear(const FixedAsset& a, int y, std::int64_t book, std::int64_t
         case 5:
             amount = d.acquiredInYear ? cost : Amount();
             break;
-        case 6:
-            amount = Trunc(base * ((12.0 / a.life) * share));
-            if (base * (1.0 / a.life) > b - amount) amount = b;
+        case 6: {
+            // The life is the lease period in years; the cost is spread over its months.
+            const int months = a.life * 12;
+            amount = Trunc(base * (static_cast<double>(m) / months));
+            if (base * (1.0 / months) > b - amount) amount = b;
             break;
+        }
         default:
             break;
     }
@@ -350,6 +353,16 @@ Plan MakePlan(const GenerateOptions& options, Rng& rng) {
         std::vector<FixedAsset> more =
             MakeManyAssets(kind, year, options.assetCount - static_cast<int>(p.assets.size()), assetRng);
         for (FixedAsset& a : more) p.assets.push_back(std::move(a));
+    }
+    if (options.edgeCases) {
+        // What the plain register avoids: an old building of long life under both old methods
+        // (its rates lie beyond life 50 of the old table), and a lease from April of the year,
+        // written off over the months of its period.
+        const Chart& chart = ChartOf(kind);
+        const Role equipment = chart.find(Role::Tools) >= 0 ? Role::Tools : Role::Machinery;
+        p.assets.push_back({"旧倉庫", Role::Building, 2, Day(1995, 6, 1), 30'000'000, 60, 100, 1, false});
+        p.assets.push_back({"旧事務所棟", Role::Building, 1, Day(1995, 6, 1), 40'000'000, 60, 100, 1, false});
+        p.assets.push_back({"リース什器", equipment, 6, Day(year, 4, 1), 600'000, 5, 100, 1, false});
     }
     // The kinds' own assets carry some fixed dates; for an early year those that would be
     // bought later are bought in the year before instead.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/digits.h"
 #include "engine/tax.h"
 #include "statements/rate_tables.h"
 
@@ -24,19 +23,26 @@ int MonthIndex(Date date) {
 // Month of the fiscal year (1 for the first month) in which a date lies.
 int MonthOfYear(Date kishu, Date date) { return MonthIndex(date) - MonthIndex(kishu) + 1; }
 
-double Round4(double rate) { return std::round(rate * 10000.0) / 10000.0; }
+// The rate of a fiscal year of y months: the table rate x y / 12 to four decimals, half up.
+// Table rates carry three decimals, so the product is worked out exactly in thousandths; in
+// binary fractions 0.067 x 9 / 12 = 0.05025 falls just below the half and would give 0.0502.
+double ShortYearRate(double rate, int y) {
+    const long long thousandths = std::llround(rate * 1000.0);
+    const long long tenThousandths = (thousandths * 10 * y + 6) / 12;
+    return static_cast<double>(tenThousandths) / 10000.0;
+}
 
-std::string LifeText(int taiyou) { return std::to_string(taiyou); }
-
-double NeedRate(double rate, const char* what, int taiyou) {
-    if (!RateKnown(rate)) {
-        throw EGenkaSyokyakuError(std::string("The rate table holds no ") + what + " for a useful life of " +
-                                  LifeText(taiyou) + " years");
-    }
-    return rate;
+EGenkaSyokyakuError Refusal(const TGenkaSisanRow& row, const std::string& reason) {
+    return EGenkaSyokyakuError(row.REC, row.MEISYOU, reason);
 }
 
 }  // namespace
+
+EGenkaSyokyakuError::EGenkaSyokyakuError(int rec, const std::string& name, const std::string& reason)
+    : std::runtime_error("固定資産「" + name + "」(REC " + std::to_string(rec) +
+                         ")の減価償却費を計算できません。" + reason),
+      rec_(rec),
+      name_(name) {}
 
 TGenkaSyokyakuSisanCalc::TGenkaSyokyakuSisanCalc(const TGenkaSettings& settings) : settings_(settings) {}
 
@@ -52,15 +58,22 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
     r.Syutokukin = row.SYUTOKIN;
     r.KisyuMisyoukin = row.KISYUMISYOUKIN;
 
-    Date acquired = std::floor(row.SYUTODATE);
-    if (acquired > kimatu) acquired = kishu;
+    const Date acquired = std::floor(row.SYUTODATE);
     r.SyutokuDate = acquired;
     r.SyutokuInYear = acquired >= kishu && acquired <= kimatu;
+    bool retiredEarlier = false;
     if (row.JYOBAI != 0) {
         Date retired = std::floor(row.GENSYODATE);
+        // A retirement without a date counts as one at the year's end.
+        retiredEarlier = retired != 0 && retired < kishu;
         if (retired < kishu || retired > kimatu) retired = kimatu;
         r.Jyobai = true;
         r.JyobaiDate = retired;
+    }
+    // An asset bought after the year or gone before it has no part in the year's schedule.
+    if (acquired > kimatu || retiredEarlier) {
+        r.InYear = false;
+        return 1;
     }
 
     const int y = MonthIndex(kimatu) - MonthIndex(kishu) + 1;
@@ -79,13 +92,7 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
     }
     const bool oldRules = r.Seido == TGenkaSeido::kOld;
     const TTeirituTable table = r.Seido == TGenkaSeido::kTeiritu200 ? TTeirituTable::k200 : TTeirituTable::k250;
-    // An asset of the 250 % years moved to the 200 % method is depreciated over the life the
-    // register keeps for that method.
-    int life = row.TAIYOUYY;
-    if (r.Seido == TGenkaSeido::kTeiritu200 && row.TEIRITU200 == 1 && acquired < k200Start &&
-        row.TAIYONENSU200 > 0) {
-        life = row.TAIYONENSU200;
-    }
+    const int life = row.TAIYOUYY;
     const TSyokyakuRituRec rates = SyokyakuRitu(table, life);
     const int method = row.GSHOUHOU;
 
@@ -95,22 +102,21 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
     } else if (method == kHouhouTeigaku || method == kHouhouTeiritu) {
         double rate = 0;
         if (method == kHouhouTeigaku) {
-            rate = NeedRate(oldRules ? rates.TeigakuOld : rates.TeigakuNew, "straight-line rate", life);
+            rate = oldRules ? rates.TeigakuOld : rates.TeigakuNew;
         } else {
-            rate = NeedRate(oldRules ? rates.TeirituOld : rates.TeirituNew, "declining-balance rate", life);
+            rate = oldRules ? rates.TeirituOld : rates.TeirituNew;
         }
         if (y != 12 && y > 0) {
             bool stretched = false;
             if (oldRules && method == kHouhouTeiritu) {
-                const int longLife = static_cast<int>(RoundUpDigits(life * 12.0 / y, 1));
+                const int longLife = (life * 12 + y - 1) / y;  // rounded up to whole years
                 if (longLife <= kMaxTaiyou) {
-                    rate = NeedRate(SyokyakuRitu(TTeirituTable::k250, longLife).TeirituOld,
-                                    "declining-balance rate", longLife);
+                    rate = SyokyakuRitu(TTeirituTable::k250, longLife).TeirituOld;
                     stretched = true;
                     r.NobiTaiyou = true;
                 }
             }
-            if (!stretched) rate = Round4(rate * y / 12.0);
+            if (!stretched) rate = ShortYearRate(rate, y);
         }
         r.Syouritu = rate;
     }
@@ -142,7 +148,7 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
 
     // Guarantee amount and revised acquisition cost of the declining balance.
     if (!oldRules && method == kHouhouTeiritu) {
-        const double hosyou = NeedRate(rates.Hosyou, "guarantee rate", life);
+        const double hosyou = rates.Hosyou;
         const Amount source = row.TEIRITU200 == 1 ? row.SYUTOKUKAGAKUCHOSEI : row.SYUTOKIN;
         const int mode = settings_.Ikkatsu == 2 ? settings_.Hasuu : engine::kRoundTruncate;
         r.HosyouGaku = engine::RoundAmount(mode, source * hosyou);
@@ -159,7 +165,7 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
     } else if ((method == kHouhouTeigaku || method == kHouhouTeiritu) && !oldRules) {
         futu = yen(base * (r.Syouritu * monthShare));
         if (method == kHouhouTeiritu && r.HosyouGaku > base * rates.TeirituNew) {
-            const double kaitei = NeedRate(rates.Kaitei, "revised rate", life);
+            const double kaitei = rates.Kaitei;
             futu = yen(r.KaiteiSyutoku * (kaitei * monthShare));
         }
         if (book <= kYen) {
@@ -178,7 +184,8 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
             futu = std::min(futu, book - kYen);
         }
     } else if (method == kHouhouKintou) {
-        if (life > 0) futu = std::min(yen(base * (m / (12.0 * life))), book);
+        if (life <= 0) throw Refusal(row, "均等償却の耐用年数が" + std::to_string(life) + "年です。");
+        futu = std::min(yen(base * (m / (12.0 * life))), book);
     } else if (method == kHouhouIkkatsu) {
         const int months = settings_.Ikkatsu == 2 ? 12 : y;
         futu = yen(base * (months / 36.0));
@@ -186,10 +193,14 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
     } else if (method == kHouhouSyougaku) {
         if (r.SyutokuInYear) futu = row.SYUTOKIN;
     } else if (method == kHouhouLease) {
-        if (life > 0) {
-            futu = yen(base * ((static_cast<double>(y) / life) * monthShare));
-            if (base * (1.0 / life) > book - futu) futu = book;
-        }
+        // The register keeps the lease period in years; the method spreads the base over its
+        // months. The book value goes down to the residual guarantee, which is no part of the
+        // base, and the last instalment takes what would otherwise stay above it.
+        const int leaseMonths = life * 12;
+        if (leaseMonths <= 0) throw Refusal(row, "リース期間(耐用年数)が" + std::to_string(life) + "年です。");
+        const Amount rest = std::max(Amount{}, book - std::max(Amount{}, row.ZANKAHOSYOUGAKU));
+        futu = std::min(yen(base * (static_cast<double>(m) / leaseMonths)), rest);
+        if (base * (1.0 / leaseMonths) > rest - futu) futu = rest;
     }
     r.FutuSyoukin = futu;
 
@@ -235,30 +246,24 @@ TGenkaSchedule ReadGenkaSchedule(const TGenkaSyokyakuSisanCalc& calc, const std:
                                  TGenkaSyokyakuRec* genka, int room) {
     const TGenkaSettings& settings = calc.Settings();
     TGenkaSchedule schedule;
-    std::size_t genkaCount = 0;
-    std::size_t syougakuCount = 0;
-    for (const TGenkaSisanRow& row : rows) {
-        if (row.GSHOUHOU != kHouhouSyougaku) {
-            ++genkaCount;
-        } else if (row.SYUTODATE >= settings.Kishu && row.SYUTODATE <= settings.Kimatu) {
-            ++syougakuCount;
-        }
-    }
-    schedule.GenkaList.reserve(genkaCount);
-    schedule.SyougakuList.reserve(syougakuCount);
-    if (syougakuCount > 0) schedule.GenkaSyougaku = 1;
-    if (genkaCount + static_cast<std::size_t>(schedule.GenkaSyougaku) > static_cast<std::size_t>(room)) {
-        schedule.GenkaBessi = 1;
-    }
-
+    const auto ordinary = std::count_if(
+        rows.begin(), rows.end(), [](const TGenkaSisanRow& row) { return row.GSHOUHOU != kHouhouSyougaku; });
+    schedule.GenkaList.reserve(static_cast<std::size_t>(ordinary) + 1);
+    // Only assets held during the year have rows; small assets only in the year they were bought.
     for (const TGenkaSisanRow& row : rows) {
         TGenkaSisanResult result;
         calc.CalcSisan(row, result);
+        if (!result.InYear) continue;
         if (row.GSHOUHOU == kHouhouSyougaku) {
             if (result.SyutokuInYear) schedule.SyougakuList.push_back(MakeGenkaRec(row, result));
         } else {
             schedule.GenkaList.push_back(MakeGenkaRec(row, result));
         }
+    }
+    if (!schedule.SyougakuList.empty()) schedule.GenkaSyougaku = 1;
+    if (schedule.GenkaList.size() + static_cast<std::size_t>(schedule.GenkaSyougaku) >
+        static_cast<std::size_t>(room)) {
+        schedule.GenkaBessi = 1;
     }
 
     TGenkaSyokyakuRec summary;

@@ -83,6 +83,9 @@ enum class TGenkaSeido { kOld, kTeiritu250, kTeiritu200 };
 // The calculation result of one asset.
 struct TGenkaSisanResult {
     int Rec = 0;
+    // False for an asset acquired after the fiscal year or retired before it began: it has no
+    // row in the year's schedule and nothing below is computed for it.
+    bool InYear = true;
     bool SyutokuInYear = false;  // acquired within the fiscal year
     Date SyutokuDate = 0;
     bool Jyobai = false;
@@ -110,10 +113,17 @@ struct TGenkaSisanResult {
     int Jyoukyou = kJyoukyouNormal;
 };
 
-// Raised when an asset needs a rate that the rate tables do not carry.
+// Raised when an asset of the register cannot be computed. The text names the asset by its name
+// and register number, so that whoever reads the failure knows which asset to correct.
 class EGenkaSyokyakuError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EGenkaSyokyakuError(int rec, const std::string& name, const std::string& reason);
+    int Rec() const { return rec_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    int rec_;
+    std::string name_;
 };
 
 // Computes one asset's depreciation for the fiscal year. Pure computation over a register row;
@@ -122,8 +132,8 @@ class TGenkaSyokyakuSisanCalc {
 public:
     explicit TGenkaSyokyakuSisanCalc(const TGenkaSettings& settings);
 
-    // Fills `result` from the register row; returns 1. Raises EGenkaSyokyakuError when a rate
-    // needed is missing from the tables.
+    // Fills `result` from the register row; returns 1. Raises EGenkaSyokyakuError when the
+    // asset cannot be computed (equal instalments or a lease without a useful life).
     int CalcSisan(const TGenkaSisanRow& row, TGenkaSisanResult& result) const;
 
     const TGenkaSettings& Settings() const { return settings_; }

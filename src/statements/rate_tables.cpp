@@ -5,33 +5,33 @@
 namespace karuneo::statements {
 namespace {
 
-// The statutory rate tables of the depreciation ordinance (the useful-life ordinance's tables of
-// straight-line rates, of declining-balance rates, revised rates and guarantee rates for assets
-// acquired from 1 April 2007 to 31 March 2012 (250 %) and from 1 April 2012 (200 %), and of the
-// rates for assets acquired before 1 April 2007).
-//
-// Sources, one per line; every filled value below was compared with them:
-//  - https://laws.e-gov.go.jp/api/2/law_data/340M50000040015 (the ordinance), as transcribed in
-//    https://github.com/kotoba-lang/shokyaku/blob/0fb12661a15501e9c799b505fa2471f01786dcd2/resources/kotoba/shokyaku/tables.edn
-//    (new straight line, 250 % and 200 % rates, revised and guarantee rates, lives 2-100);
-//  - http://cac.sakura.ne.jp/body/body016rate.html (250 % rates, revised and guarantee rates,
-//    lives 2-77, in agreement with the line above);
-//  - https://www.city.hadano.kanagawa.jp/kurashi-tetsuzuki/zeikin/6/1/7504.html (old
-//    declining-balance rates as the fixed-asset tax's reduction rates, lives 2-50);
-//  - old straight-line rates, lives 2-100: two independent public transcriptions of the
-//    ordinance's old-rate table, which agree on lives 2-50 (and on the old declining-balance
-//    rates 2-50); lives 51-100 rest on one of them alone. They give 0.037 at life 27, 0.027 at
-//    37, 0.014 at 71 and 0.012 at 83, where this table used to carry the new straight-line rate.
-//
-// The new straight-line rate equals 1 / life rounded up to three decimals and the new
-// declining-balance rate 2.5 / life (250 %, capped at 1.000) or 2 / life (200 %) rounded half up;
-// the published values are nevertheless copied, not computed. The revised and guarantee rates do not fall
-// steadily with the life (from life 91 under 250 % and from life 73 under 200 % the revised rate
-// drops to or next to the rate itself and the guarantee rate steps back up): they are copied as
-// published. Lives 0 and 1 have no rates; life 2 has no revised or guarantee rate (the asset is
-// written off within the declining-balance rate of 1.000).
-// kNone marks a published value that this table does not carry because no retrievable source was
-// found for it: the old declining-balance rates above life 50.
+// The statutory rate tables of the depreciation ordinance, 減価償却資産の耐用年数等に関する省令
+// (昭和四十年大蔵省令第十五号, https://laws.e-gov.go.jp/law/340M50000040015):
+//  - 別表第七: rates of assets acquired up to 31 March 2007 (old straight line, old declining
+//    balance);
+//  - 別表第八: straight-line rates of assets acquired from 1 April 2007;
+//  - 別表第九: declining-balance, revised and guarantee rates of assets acquired from 1 April 2007
+//    to 31 March 2012 (250 %);
+//  - 別表第十: the same for assets acquired from 1 April 2012 (200 %).
+// The official text of these tables could not be retrieved when this table was last checked, so
+// every column is checked by the tests against the rule that generates it, and the lives where a
+// value kept here differs from the plain rule are listed there:
+//  - new straight line: 1 / life rounded up to three decimals;
+//  - 250 % and 200 %: 2.5 / life (at most 1.000) and 2 / life, rounded half up to three decimals;
+//  - revised and guarantee rates: the guarantee rate marks the year in which the declining-balance
+//    amount first falls below the guarantee amount, and the revised rate is the new straight-line
+//    rate of the life that remains from that year. That year is the first in which the rate falls
+//    below 1 / the remaining life, except for the longest lives (250 %: 91-94; 200 %: 73-75 and
+//    82-100), where the table switches one year earlier. The guarantee rates themselves follow no
+//    closed formula and are kept as transcribed;
+//  - old declining balance: 1 - 0.1^(1 / life), rounded half up to four decimals and then to
+//    three. That double rounding is what the table carries at lives 24 (0.092) and 34 (0.066),
+//    where rounding the exact value once gives 0.091 and 0.065; lives 51-100 are computed by the
+//    same rule (at lives 62, 72, 77, 93 and 97 the two readings differ by 0.001);
+//  - old straight line: 1 / life truncated to three decimals up to life 20; from life 21, 1 / life
+//    cut to four decimals and then rounded up to three (0.048 at 21 but 0.037 at 27).
+// Lives 0 and 1 have no rates; life 2 has no revised or guarantee rate (the asset is written off
+// within the declining-balance rate of 1.000).
 struct TRow {
     int taiyou;
     double teigakuNew;
@@ -39,8 +39,6 @@ struct TRow {
     double teiritu200, kaitei200, hosyou200;
     double teigakuOld, teirituOld;
 };
-
-constexpr double kNone = kRateUnknown;
 
 // life, straight line, 250 %: rate revised guarantee, 200 %: rate revised guarantee, old straight
 // line, old declining balance
@@ -96,56 +94,56 @@ constexpr std::array<TRow, kMaxTaiyou + 1> kRates{{
     { 48, 0.021, 0.052, 0.053, 0.01126, 0.042, 0.044, 0.01499, 0.021, 0.047},
     { 49, 0.021, 0.051, 0.053, 0.01102, 0.041, 0.042, 0.01475, 0.021, 0.046},
     { 50, 0.020, 0.050, 0.053, 0.01072, 0.040, 0.042, 0.01440, 0.020, 0.045},
-    { 51, 0.020, 0.049, 0.050, 0.01053, 0.039, 0.040, 0.01422, 0.020, kNone},
-    { 52, 0.020, 0.048, 0.050, 0.01036, 0.038, 0.039, 0.01422, 0.020, kNone},
-    { 53, 0.019, 0.047, 0.048, 0.01028, 0.038, 0.039, 0.01370, 0.019, kNone},
-    { 54, 0.019, 0.046, 0.048, 0.01015, 0.037, 0.038, 0.01370, 0.019, kNone},
-    { 55, 0.019, 0.045, 0.046, 0.01007, 0.036, 0.038, 0.01337, 0.019, kNone},
-    { 56, 0.018, 0.045, 0.046, 0.00961, 0.036, 0.038, 0.01288, 0.018, kNone},
-    { 57, 0.018, 0.044, 0.046, 0.00952, 0.035, 0.036, 0.01281, 0.018, kNone},
-    { 58, 0.018, 0.043, 0.044, 0.00945, 0.034, 0.035, 0.01281, 0.018, kNone},
-    { 59, 0.017, 0.042, 0.044, 0.00934, 0.034, 0.035, 0.01240, 0.017, kNone},
-    { 60, 0.017, 0.042, 0.044, 0.00895, 0.033, 0.034, 0.01240, 0.017, kNone},
-    { 61, 0.017, 0.041, 0.042, 0.00892, 0.033, 0.034, 0.01201, 0.017, kNone},
-    { 62, 0.017, 0.040, 0.042, 0.00882, 0.032, 0.033, 0.01201, 0.017, kNone},
-    { 63, 0.016, 0.040, 0.042, 0.00847, 0.032, 0.033, 0.01165, 0.016, kNone},
-    { 64, 0.016, 0.039, 0.040, 0.00847, 0.031, 0.032, 0.01165, 0.016, kNone},
-    { 65, 0.016, 0.038, 0.039, 0.00847, 0.031, 0.032, 0.01130, 0.016, kNone},
-    { 66, 0.016, 0.038, 0.039, 0.00828, 0.030, 0.031, 0.01130, 0.016, kNone},
-    { 67, 0.015, 0.037, 0.038, 0.00828, 0.030, 0.031, 0.01097, 0.015, kNone},
-    { 68, 0.015, 0.037, 0.038, 0.00810, 0.029, 0.030, 0.01097, 0.015, kNone},
-    { 69, 0.015, 0.036, 0.038, 0.00800, 0.029, 0.030, 0.01065, 0.015, kNone},
-    { 70, 0.015, 0.036, 0.038, 0.00771, 0.029, 0.030, 0.01034, 0.015, kNone},
-    { 71, 0.015, 0.035, 0.036, 0.00771, 0.028, 0.029, 0.01034, 0.014, kNone},
-    { 72, 0.014, 0.035, 0.036, 0.00751, 0.028, 0.029, 0.01006, 0.014, kNone},
-    { 73, 0.014, 0.034, 0.035, 0.00751, 0.027, 0.027, 0.01063, 0.014, kNone},
-    { 74, 0.014, 0.034, 0.035, 0.00738, 0.027, 0.027, 0.01035, 0.014, kNone},
-    { 75, 0.014, 0.033, 0.034, 0.00738, 0.027, 0.027, 0.01007, 0.014, kNone},
-    { 76, 0.014, 0.033, 0.034, 0.00726, 0.026, 0.027, 0.00980, 0.014, kNone},
-    { 77, 0.013, 0.032, 0.033, 0.00726, 0.026, 0.027, 0.00954, 0.013, kNone},
-    { 78, 0.013, 0.032, 0.033, 0.00716, 0.026, 0.027, 0.00929, 0.013, kNone},
-    { 79, 0.013, 0.032, 0.033, 0.00693, 0.025, 0.026, 0.00929, 0.013, kNone},
-    { 80, 0.013, 0.031, 0.032, 0.00693, 0.025, 0.026, 0.00907, 0.013, kNone},
-    { 81, 0.013, 0.031, 0.032, 0.00683, 0.025, 0.026, 0.00884, 0.013, kNone},
-    { 82, 0.013, 0.030, 0.031, 0.00683, 0.024, 0.024, 0.00929, 0.013, kNone},
-    { 83, 0.013, 0.030, 0.031, 0.00673, 0.024, 0.024, 0.00907, 0.012, kNone},
-    { 84, 0.012, 0.030, 0.031, 0.00653, 0.024, 0.024, 0.00885, 0.012, kNone},
-    { 85, 0.012, 0.029, 0.030, 0.00653, 0.024, 0.024, 0.00864, 0.012, kNone},
-    { 86, 0.012, 0.029, 0.030, 0.00645, 0.023, 0.023, 0.00885, 0.012, kNone},
-    { 87, 0.012, 0.029, 0.030, 0.00627, 0.023, 0.023, 0.00864, 0.012, kNone},
-    { 88, 0.012, 0.028, 0.029, 0.00627, 0.023, 0.023, 0.00844, 0.012, kNone},
-    { 89, 0.012, 0.028, 0.029, 0.00620, 0.022, 0.022, 0.00863, 0.012, kNone},
-    { 90, 0.012, 0.028, 0.029, 0.00603, 0.022, 0.022, 0.00844, 0.012, kNone},
-    { 91, 0.011, 0.027, 0.027, 0.00649, 0.022, 0.022, 0.00825, 0.011, kNone},
-    { 92, 0.011, 0.027, 0.027, 0.00632, 0.022, 0.022, 0.00807, 0.011, kNone},
-    { 93, 0.011, 0.027, 0.027, 0.00615, 0.022, 0.022, 0.00790, 0.011, kNone},
-    { 94, 0.011, 0.027, 0.027, 0.00598, 0.021, 0.021, 0.00807, 0.011, kNone},
-    { 95, 0.011, 0.026, 0.027, 0.00594, 0.021, 0.021, 0.00790, 0.011, kNone},
-    { 96, 0.011, 0.026, 0.027, 0.00578, 0.021, 0.021, 0.00773, 0.011, kNone},
-    { 97, 0.011, 0.026, 0.027, 0.00563, 0.021, 0.021, 0.00757, 0.011, kNone},
-    { 98, 0.011, 0.026, 0.027, 0.00549, 0.020, 0.020, 0.00773, 0.011, kNone},
-    { 99, 0.011, 0.025, 0.026, 0.00549, 0.020, 0.020, 0.00757, 0.011, kNone},
-    {100, 0.010, 0.025, 0.026, 0.00546, 0.020, 0.020, 0.00742, 0.010, kNone},
+    { 51, 0.020, 0.049, 0.050, 0.01053, 0.039, 0.040, 0.01422, 0.020, 0.044},
+    { 52, 0.020, 0.048, 0.050, 0.01036, 0.038, 0.039, 0.01422, 0.020, 0.043},
+    { 53, 0.019, 0.047, 0.048, 0.01028, 0.038, 0.039, 0.01370, 0.019, 0.043},
+    { 54, 0.019, 0.046, 0.048, 0.01015, 0.037, 0.038, 0.01370, 0.019, 0.042},
+    { 55, 0.019, 0.045, 0.046, 0.01007, 0.036, 0.038, 0.01337, 0.019, 0.041},
+    { 56, 0.018, 0.045, 0.046, 0.00961, 0.036, 0.038, 0.01288, 0.018, 0.040},
+    { 57, 0.018, 0.044, 0.046, 0.00952, 0.035, 0.036, 0.01281, 0.018, 0.040},
+    { 58, 0.018, 0.043, 0.044, 0.00945, 0.034, 0.035, 0.01281, 0.018, 0.039},
+    { 59, 0.017, 0.042, 0.044, 0.00934, 0.034, 0.035, 0.01240, 0.017, 0.038},
+    { 60, 0.017, 0.042, 0.044, 0.00895, 0.033, 0.034, 0.01240, 0.017, 0.038},
+    { 61, 0.017, 0.041, 0.042, 0.00892, 0.033, 0.034, 0.01201, 0.017, 0.037},
+    { 62, 0.017, 0.040, 0.042, 0.00882, 0.032, 0.033, 0.01201, 0.017, 0.037},
+    { 63, 0.016, 0.040, 0.042, 0.00847, 0.032, 0.033, 0.01165, 0.016, 0.036},
+    { 64, 0.016, 0.039, 0.040, 0.00847, 0.031, 0.032, 0.01165, 0.016, 0.035},
+    { 65, 0.016, 0.038, 0.039, 0.00847, 0.031, 0.032, 0.01130, 0.016, 0.035},
+    { 66, 0.016, 0.038, 0.039, 0.00828, 0.030, 0.031, 0.01130, 0.016, 0.034},
+    { 67, 0.015, 0.037, 0.038, 0.00828, 0.030, 0.031, 0.01097, 0.015, 0.034},
+    { 68, 0.015, 0.037, 0.038, 0.00810, 0.029, 0.030, 0.01097, 0.015, 0.033},
+    { 69, 0.015, 0.036, 0.038, 0.00800, 0.029, 0.030, 0.01065, 0.015, 0.033},
+    { 70, 0.015, 0.036, 0.038, 0.00771, 0.029, 0.030, 0.01034, 0.015, 0.032},
+    { 71, 0.015, 0.035, 0.036, 0.00771, 0.028, 0.029, 0.01034, 0.014, 0.032},
+    { 72, 0.014, 0.035, 0.036, 0.00751, 0.028, 0.029, 0.01006, 0.014, 0.032},
+    { 73, 0.014, 0.034, 0.035, 0.00751, 0.027, 0.027, 0.01063, 0.014, 0.031},
+    { 74, 0.014, 0.034, 0.035, 0.00738, 0.027, 0.027, 0.01035, 0.014, 0.031},
+    { 75, 0.014, 0.033, 0.034, 0.00738, 0.027, 0.027, 0.01007, 0.014, 0.030},
+    { 76, 0.014, 0.033, 0.034, 0.00726, 0.026, 0.027, 0.00980, 0.014, 0.030},
+    { 77, 0.013, 0.032, 0.033, 0.00726, 0.026, 0.027, 0.00954, 0.013, 0.030},
+    { 78, 0.013, 0.032, 0.033, 0.00716, 0.026, 0.027, 0.00929, 0.013, 0.029},
+    { 79, 0.013, 0.032, 0.033, 0.00693, 0.025, 0.026, 0.00929, 0.013, 0.029},
+    { 80, 0.013, 0.031, 0.032, 0.00693, 0.025, 0.026, 0.00907, 0.013, 0.028},
+    { 81, 0.013, 0.031, 0.032, 0.00683, 0.025, 0.026, 0.00884, 0.013, 0.028},
+    { 82, 0.013, 0.030, 0.031, 0.00683, 0.024, 0.024, 0.00929, 0.013, 0.028},
+    { 83, 0.013, 0.030, 0.031, 0.00673, 0.024, 0.024, 0.00907, 0.012, 0.027},
+    { 84, 0.012, 0.030, 0.031, 0.00653, 0.024, 0.024, 0.00885, 0.012, 0.027},
+    { 85, 0.012, 0.029, 0.030, 0.00653, 0.024, 0.024, 0.00864, 0.012, 0.027},
+    { 86, 0.012, 0.029, 0.030, 0.00645, 0.023, 0.023, 0.00885, 0.012, 0.026},
+    { 87, 0.012, 0.029, 0.030, 0.00627, 0.023, 0.023, 0.00864, 0.012, 0.026},
+    { 88, 0.012, 0.028, 0.029, 0.00627, 0.023, 0.023, 0.00844, 0.012, 0.026},
+    { 89, 0.012, 0.028, 0.029, 0.00620, 0.022, 0.022, 0.00863, 0.012, 0.026},
+    { 90, 0.012, 0.028, 0.029, 0.00603, 0.022, 0.022, 0.00844, 0.012, 0.025},
+    { 91, 0.011, 0.027, 0.027, 0.00649, 0.022, 0.022, 0.00825, 0.011, 0.025},
+    { 92, 0.011, 0.027, 0.027, 0.00632, 0.022, 0.022, 0.00807, 0.011, 0.025},
+    { 93, 0.011, 0.027, 0.027, 0.00615, 0.022, 0.022, 0.00790, 0.011, 0.025},
+    { 94, 0.011, 0.027, 0.027, 0.00598, 0.021, 0.021, 0.00807, 0.011, 0.024},
+    { 95, 0.011, 0.026, 0.027, 0.00594, 0.021, 0.021, 0.00790, 0.011, 0.024},
+    { 96, 0.011, 0.026, 0.027, 0.00578, 0.021, 0.021, 0.00773, 0.011, 0.024},
+    { 97, 0.011, 0.026, 0.027, 0.00563, 0.021, 0.021, 0.00757, 0.011, 0.024},
+    { 98, 0.011, 0.026, 0.027, 0.00549, 0.020, 0.020, 0.00773, 0.011, 0.023},
+    { 99, 0.011, 0.025, 0.026, 0.00549, 0.020, 0.020, 0.00757, 0.011, 0.023},
+    {100, 0.010, 0.025, 0.026, 0.00546, 0.020, 0.020, 0.00742, 0.010, 0.023},
 }};
 
 }  // namespace

@@ -3,11 +3,6 @@
 
 namespace karuneo::statements {
 
-// A rate the table does not hold. A calculation that needs one refuses the asset rather than
-// depreciate it with a made-up figure.
-inline constexpr double kRateUnknown = -1.0;
-inline bool RateKnown(double rate) { return rate >= 0.0; }
-
 // One row of a rate table: the six rates of a useful life.
 struct TSyokyakuRituRec {
     int Taiyou = 0;          // useful life in years

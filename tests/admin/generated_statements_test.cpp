@@ -311,6 +311,42 @@ TEST(GeneratedAssets, EachKindsRegisterCoversEveryMethodRegimeAndEvent) {
     }
 }
 
+// With the edge cases the register also holds an old building of life 60 under each old method
+// and a lease of 600,000 yen over five years from April, which takes 9 of its 60 months in the
+// year: 90,000. The calculator agrees with every stored amount.
+TEST(GeneratedAssets, EdgeCasesAddOldAssetsOfLongLifeAndALease) {
+    for (BooksKind kind : {BooksKind::General, BooksKind::RealEstate, BooksKind::Agriculture}) {
+        SCOPED_TRACE(std::string(BooksKindName(kind)));
+        GenerateOptions o;
+        o.kind = kind;
+        o.year = 2024;
+        o.seed = 5;
+        o.journalCount = 100;
+        o.edgeCases = true;
+        const Books b = GenerateBooks(o);
+        CheckRegisterAgainstCalculator(b);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        const Rows reg{TableOf(b, "KS_SISAN")};
+        std::set<std::int64_t> oldLongMethods;
+        int leases = 0;
+        for (std::size_t r = 0; r < reg.size(); ++r) {
+            if (reg.i(r, "TAIYOUYY") == 60 && reg.d(r, "SYUTODATE") < EncodeDateOrZero(2007, 4, 1)) {
+                oldLongMethods.insert(reg.i(r, "GSHOUHOU"));
+                EXPECT_GT(reg.a(r, "FUTUSYOUKIN"), Amount()) << reg.s(r, "MEISYOU");
+            }
+            if (reg.i(r, "GSHOUHOU") == 6 && reg.d(r, "SYUTODATE") == EncodeDateOrZero(2024, 4, 1) &&
+                reg.a(r, "SYUTOKIN") == Amount::fromYen(600000)) {
+                ++leases;
+                EXPECT_EQ(reg.a(r, "FUTUSYOUKIN"), Amount::fromYen(90000));
+                EXPECT_EQ(reg.i(r, "SYOUKIKANSTR"), 4);
+                EXPECT_EQ(reg.a(r, "MATUMISYOUKIN"), Amount::fromYen(510000));
+            }
+        }
+        EXPECT_EQ(oldLongMethods, (std::set<std::int64_t>{1, 2}));
+        EXPECT_EQ(leases, 1);
+    }
+}
+
 TEST(GeneratedAssets, ALargeRegisterMixesEverythingAndTheCalculatorAgrees) {
     for (BooksKind kind : {BooksKind::General, BooksKind::Agriculture, BooksKind::Corporate}) {
         SCOPED_TRACE(std::string(BooksKindName(kind)));

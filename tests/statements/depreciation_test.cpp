@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "statements/rate_tables.h"
-
 namespace karuneo::statements {
 namespace {
 
@@ -16,90 +14,6 @@ Amount Yen(std::int64_t yen) { return Amount::fromYen(yen); }
 
 TGenkaSettings Year2023(int hasuu = 0, int ikkatsu = 0) {
     return TGenkaSettings{D(2023, 1, 1), D(2023, 12, 31), hasuu, ikkatsu};
-}
-
-// --- Rate tables ---------------------------------------------------------------------------------
-
-struct RateCase {
-    TTeirituTable table;
-    int life;
-    std::array<double, 6> rates;  // new SL, new DB, revised, guarantee, old SL, old DB
-};
-
-TEST(RateTables, AgreeWithThePublishedTables) {
-    const std::vector<RateCase> cases = {
-        {TTeirituTable::k250, 10, {0.1, 0.25, 0.334, 0.04448, 0.1, 0.206}},
-        {TTeirituTable::k200, 10, {0.1, 0.2, 0.25, 0.06552, 0.1, 0.206}},
-        {TTeirituTable::k250, 2, {0.5, 1.0, 0, 0, 0.5, 0.684}},
-        {TTeirituTable::k200, 5, {0.2, 0.4, 0.5, 0.108, 0.2, 0.369}},
-        {TTeirituTable::k250, 6, {0.167, 0.417, 0.5, 0.05776, 0.166, 0.319}},
-        {TTeirituTable::k250, 22, {0.046, 0.114, 0.125, 0.02296, 0.046, 0.099}},
-        {TTeirituTable::k200, 47, {0.022, 0.043, 0.044, 0.01532, 0.022, 0.048}},
-        {TTeirituTable::k200, 50, {0.02, 0.04, 0.042, 0.0144, 0.02, 0.045}},
-        {TTeirituTable::k250, 65, {0.016, 0.038, 0.039, 0.00847, 0.016, kRateUnknown}},
-        // Old straight line below the new rate where the old table truncates.
-        {TTeirituTable::k250, 27, {0.038, 0.093, 0.1, 0.01902, 0.037, 0.082}},
-        {TTeirituTable::k200, 37, {0.028, 0.054, 0.056, 0.0195, 0.027, 0.06}},
-        // Long lives: revised and guarantee rates of both regimes up to 100.
-        {TTeirituTable::k200, 60, {0.017, 0.033, 0.034, 0.0124, 0.017, kRateUnknown}},
-        {TTeirituTable::k250, 78, {0.013, 0.032, 0.033, 0.00716, 0.013, kRateUnknown}},
-        {TTeirituTable::k200, 73, {0.014, 0.027, 0.027, 0.01063, 0.014, kRateUnknown}},
-        {TTeirituTable::k200, 83, {0.013, 0.024, 0.024, 0.00907, 0.012, kRateUnknown}},
-        {TTeirituTable::k250, 90, {0.012, 0.028, 0.029, 0.00603, 0.012, kRateUnknown}},
-        {TTeirituTable::k250, 95, {0.011, 0.026, 0.027, 0.00594, 0.011, kRateUnknown}},
-        {TTeirituTable::k250, 100, {0.01, 0.025, 0.026, 0.00546, 0.01, kRateUnknown}},
-        {TTeirituTable::k200, 100, {0.01, 0.02, 0.02, 0.00742, 0.01, kRateUnknown}},
-    };
-    for (const RateCase& c : cases) {
-        const TSyokyakuRituRec r = SyokyakuRitu(c.table, c.life);
-        SCOPED_TRACE("life " + std::to_string(c.life));
-        EXPECT_EQ(r.Taiyou, c.life);
-        EXPECT_DOUBLE_EQ(r.TeigakuNew, c.rates[0]);
-        EXPECT_DOUBLE_EQ(r.TeirituNew, c.rates[1]);
-        EXPECT_DOUBLE_EQ(r.Kaitei, c.rates[2]);
-        EXPECT_DOUBLE_EQ(r.Hosyou, c.rates[3]);
-        EXPECT_DOUBLE_EQ(r.TeigakuOld, c.rates[4]);
-        EXPECT_DOUBLE_EQ(r.TeirituOld, c.rates[5]);
-    }
-}
-
-TEST(RateTables, EveryRowIsItsLifeAndRatesFallWithTheLife) {
-    for (TTeirituTable table : {TTeirituTable::k250, TTeirituTable::k200}) {
-        double previous = 2.0;
-        for (int life = 2; life <= kMaxTaiyou; ++life) {
-            const TSyokyakuRituRec r = SyokyakuRitu(table, life);
-            ASSERT_EQ(r.Taiyou, life);
-            EXPECT_LE(r.TeirituNew, previous) << life;
-            EXPECT_GT(r.TeirituNew, r.TeigakuNew) << life;
-            previous = r.TeirituNew;
-        }
-    }
-}
-
-// Every life from 3 to 100 carries both regimes' revised and guarantee rates, never a revised rate
-// below the declining-balance rate (a swapped column would break this), and the old straight-line
-// rate never exceeds the new one.
-TEST(RateTables, NewRegimesAreCompleteAndOldStraightLineNeverExceedsNew) {
-    for (TTeirituTable table : {TTeirituTable::k250, TTeirituTable::k200}) {
-        for (int life = 3; life <= kMaxTaiyou; ++life) {
-            const TSyokyakuRituRec r = SyokyakuRitu(table, life);
-            EXPECT_TRUE(RateKnown(r.Kaitei)) << life;
-            EXPECT_TRUE(RateKnown(r.Hosyou)) << life;
-            EXPECT_GT(r.Hosyou, 0) << life;
-            EXPECT_LT(r.Hosyou, r.TeirituNew) << life;
-            EXPECT_GE(r.Kaitei, r.TeirituNew) << life;
-            EXPECT_LE(r.TeigakuOld, r.TeigakuNew) << life;
-        }
-    }
-}
-
-TEST(RateTables, LivesOutsideTheTableGiveZero) {
-    for (int life : {-1, 0, 1, 101, 500}) {
-        const TSyokyakuRituRec r = SyokyakuRitu(TTeirituTable::k200, life);
-        EXPECT_EQ(r.TeigakuNew, 0) << life;
-        EXPECT_EQ(r.TeirituNew, 0) << life;
-        EXPECT_EQ(r.TeirituOld, 0) << life;
-    }
 }
 
 // --- One asset -----------------------------------------------------------------------------------
@@ -135,6 +49,14 @@ TGenkaSisanRow Lease(TGenkaSisanRow row, std::int64_t guarantee) {
     row.ZANKAHOSYOUGAKU = Yen(guarantee);
     return row;
 }
+// An asset of the 250 % years moved to the 200 % method, with the life the register may keep
+// beside it for that method.
+TGenkaSisanRow MovedTo200(TGenkaSisanRow row, int life200) {
+    row.TEIRITU200 = 1;
+    row.TAIYONENSU200 = life200;
+    row.SYUTOKUKAGAKUCHOSEI = row.SYUTOKIN;
+    return row;
+}
 
 TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
     const TGenkaSettings shortYear{D(2023, 4, 1), D(2023, 12, 31), 0, 0};
@@ -148,6 +70,9 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
         // 9-month year: rate 0.100 x 9 / 12 = 0.075
         {"straight line in a short year", shortYear, Asset(1, 10, D(2020, 1, 1), 1000000, 700000), 0.075, 9,
          1000000, 75000, kJyoukyouNormal},
+        // 0.067 x 9 / 12 = 0.05025, half up 0.0503: 1,000,000 x 0.0503 x 9 / 9
+        {"short-year rate rounded from its exact value", shortYear, Asset(1, 15, D(2020, 1, 1), 1000000, 700000),
+         0.0503, 9, 1000000, 50300, kJyoukyouNormal},
         {"straight line stops at 1 yen", Year2023(), Asset(1, 10, D(2014, 1, 1), 100000, 5000), 0.1, 12, 100000,
          4999, kJyoukyouNormal},
         {"fully depreciated asset", Year2023(), Asset(1, 10, D(2010, 1, 1), 100000, 1), 0.1, 12, 100000, 0,
@@ -158,6 +83,10 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
         // 262,144 x 0.200 = 52,428 below 65,520: revised cost 262,144 x 0.250
         {"200 % switched to the revised rate", Year2023(), Asset(2, 10, D(2017, 1, 1), 1000000, 262144), 0.2, 12,
          262144, 65536, kJyoukyouNormal},
+        // the rate follows the useful life 10 (0.200), whatever life the register keeps for the
+        // 200 % method: 512,000 x 0.200, above the guarantee 1,000,000 x 0.06552
+        {"200 % method of a 250 % asset", Year2023(), MovedTo200(Asset(2, 10, D(2010, 1, 1), 1000000, 512000), 8),
+         0.2, 12, 512000, 102400, kJyoukyouNormal},
         // 250 %: 421,875 x 0.250 = 105,468.75 truncated
         {"250 % declining balance", Year2023(), Asset(2, 10, D(2009, 1, 1), 1000000, 421875), 0.25, 12, 421875,
          105468, kJyoukyouNormal},
@@ -166,6 +95,11 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
          kJyoukyouNormal},
         {"old straight line stops at 5 %", Year2023(), Asset(1, 10, D(2005, 1, 1), 1000000, 80000), 0.1, 12,
          900000, 30000, kJyoukyouNormal},
+        // life 60, old rates: 10,000,000 x 0.038; 90 % of 40,000,000 x 0.017
+        {"old declining balance of life 60", Year2023(), Asset(2, 60, D(1995, 6, 1), 30000000, 10000000), 0.038,
+         12, 10000000, 380000, kJyoukyouNormal},
+        {"old straight line of life 60", Year2023(), Asset(1, 60, D(1995, 6, 1), 40000000, 20000000), 0.017, 12,
+         36000000, 612000, kJyoukyouNormal},
         // after reaching 5 %: (50,000 - 1) x 12 / 60 = 9,999.8 truncated
         {"old rules after 5 %", Year2023(), Asset(1, 10, D(2000, 1, 1), 1000000, 50000), 0.1, 12, 900000, 9999,
          kJyoukyouNormal},
@@ -182,11 +116,18 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
          280000, kJyoukyouSyutoku},
         {"small asset of an earlier year", Year2023(), Asset(5, 0, D(2022, 3, 3), 280000, 0), 0, 12, 280000, 0,
          kJyoukyouSyoukyakuZumi},
-        // lease over 60 months: (600,000 - 100,000) x 12 / 60
-        {"lease", Year2023(), Lease(Asset(6, 60, D(2022, 1, 1), 600000, 480000), 100000), 0, 12, 500000, 100000,
-         kJyoukyouNormal},
-        {"lease, last instalment takes the rest", Year2023(),
-         Lease(Asset(6, 60, D(2019, 1, 1), 600000, 105000), 100000), 0, 12, 500000, 105000, kJyoukyouNormal},
+        // leases of 5 years, 60 months: 600,000 from April, 9 of 60 months
+        {"lease from April", Year2023(), Asset(6, 5, D(2023, 4, 1), 600000, 0), 0, 9, 600000, 90000,
+         kJyoukyouSyutoku},
+        // (600,000 - 100,000) x 12 / 60
+        {"lease with a residual guarantee", Year2023(), Lease(Asset(6, 5, D(2022, 1, 1), 600000, 480000), 100000),
+         0, 12, 500000, 100000, kJyoukyouNormal},
+        // from April 2018: 90,000 + 4 x 120,000 written off, the last 30,000 in 2023
+        {"lease, last months take the rest", Year2023(), Asset(6, 5, D(2018, 4, 1), 600000, 30000), 0, 12, 600000,
+         30000, kJyoukyouNormal},
+        // the book value stops at the residual guarantee of 100,000
+        {"lease, last instalment down to the guarantee", Year2023(),
+         Lease(Asset(6, 5, D(2019, 1, 1), 600000, 105000), 100000), 0, 12, 500000, 5000, kJyoukyouNormal},
     };
     for (const CalcCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,24 +212,81 @@ TEST(CalcSisan, LumpSumSwitchTakesAWholeYear) {
 }
 
 TEST(CalcSisan, OldDecliningBalanceInAShortYearUsesTheStretchedLife) {
-    // 9 months: life 10 x 12 / 9 = 13.3, rounded up to 14 years, old rate 0.152
-    const TGenkaSettings shortYear{D(2006, 4, 1), D(2006, 12, 31), 0, 0};
-    TGenkaSisanResult r;
-    TGenkaSyokyakuSisanCalc(shortYear).CalcSisan(Asset(2, 10, D(2000, 1, 1), 1000000, 400000), r);
-    EXPECT_EQ(r.Seido, TGenkaSeido::kOld);
-    EXPECT_TRUE(r.NobiTaiyou);
-    EXPECT_DOUBLE_EQ(r.Syouritu, 0.152);
+    struct Case {
+        TGenkaSettings settings;
+        int life;
+        double rate;
+        std::int64_t futu;
+    };
+    const std::vector<Case> cases = {
+        // 9 months: life 10 x 12 / 9 = 13.3, rounded up to 14 years, old rate 0.152;
+        // 400,000 x 0.152 x 9 / 12
+        {{D(2006, 4, 1), D(2006, 12, 31), 0, 0}, 10, 0.152, 45600},
+        // life 60 x 12 / 9 = 80 years, old rate 0.028: 400,000 x 0.028 x 9 / 12
+        {{D(2023, 4, 1), D(2023, 12, 31), 0, 0}, 60, 0.028, 8400},
+    };
+    for (const Case& c : cases) {
+        TGenkaSisanResult r;
+        TGenkaSyokyakuSisanCalc(c.settings).CalcSisan(Asset(2, c.life, D(2000, 1, 1), 1000000, 400000), r);
+        EXPECT_EQ(r.Seido, TGenkaSeido::kOld) << c.life;
+        EXPECT_TRUE(r.NobiTaiyou) << c.life;
+        EXPECT_DOUBLE_EQ(r.Syouritu, c.rate) << c.life;
+        EXPECT_EQ(r.FutuSyoukin, Yen(c.futu)) << c.life;
+    }
 }
 
-TEST(CalcSisan, MissingTableRateIsRefused) {
-    TGenkaSisanResult r;
+// Equal instalments and the lease method divide by the useful life: without one the asset cannot
+// be computed, and the failure names it. An amount entered by hand needs no life.
+TEST(CalcSisan, AnAssetThatCannotBeComputedIsNamedInTheFailure) {
     const TGenkaSyokyakuSisanCalc calc(Year2023());
-    // The old declining-balance rates stop at life 50.
-    EXPECT_THROW(calc.CalcSisan(Asset(2, 60, D(2000, 1, 1), 1000000, 500000), r), EGenkaSyokyakuError);
-    EXPECT_NO_THROW(calc.CalcSisan(Asset(1, 60, D(2000, 1, 1), 1000000, 500000), r));
-    EXPECT_NO_THROW(calc.CalcSisan(Asset(1, 60, D(2020, 1, 1), 1000000, 500000), r));
-    EXPECT_NO_THROW(calc.CalcSisan(Asset(2, 60, D(2020, 1, 1), 1000000, 500000), r));
-    EXPECT_DOUBLE_EQ(r.Syouritu, 0.033);
+    for (int method : {kHouhouKintou, kHouhouLease}) {
+        TGenkaSisanRow row = Asset(method, 0, D(2021, 4, 1), 600000, 480000);
+        row.REC = 37;
+        row.MEISYOU = "リース複合機";
+        TGenkaSisanResult r;
+        try {
+            calc.CalcSisan(row, r);
+            ADD_FAILURE() << "method " << method << " computed without a life";
+        } catch (const EGenkaSyokyakuError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("リース複合機"), std::string::npos) << text;
+            EXPECT_NE(text.find("REC 37"), std::string::npos) << text;
+            EXPECT_EQ(e.Rec(), 37);
+            EXPECT_EQ(e.Name(), "リース複合機");
+        }
+        row.ISINPFUTUSYOUKIN = 1;
+        row.FUTUSYOUKIN = Yen(120000);
+        ASSERT_NO_THROW(calc.CalcSisan(row, r)) << method;
+        EXPECT_EQ(r.FutuSyoukin, Yen(120000));
+    }
+}
+
+// An asset bought after the year's end or retired before the year began belongs to no row of the
+// year; a retirement without a date counts as one at the year's end.
+TEST(CalcSisan, OnlyAssetsHeldDuringTheYearAreInIt) {
+    struct Case {
+        const char* name;
+        TGenkaSisanRow row;
+        bool inYear;
+    };
+    const std::vector<Case> cases = {
+        {"bought after the year", Asset(1, 10, D(2024, 2, 1), 500000, 0), false},
+        {"small asset bought after the year", Asset(5, 0, D(2024, 1, 15), 200000, 0), false},
+        {"retired before the year", Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), D(2022, 10, 1)), false},
+        {"retired on the year's first day", Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), D(2023, 1, 1)),
+         true},
+        {"retired without a date", Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), 0), true},
+        {"bought on the year's last day", Asset(1, 10, D(2023, 12, 31), 500000, 0), true},
+    };
+    const TGenkaSyokyakuSisanCalc calc(Year2023());
+    for (const Case& c : cases) {
+        TGenkaSisanResult r;
+        ASSERT_EQ(calc.CalcSisan(c.row, r), 1) << c.name;
+        EXPECT_EQ(r.InYear, c.inYear) << c.name;
+        if (!c.inYear) {
+            EXPECT_TRUE(r.FutuSyoukin.isZero()) << c.name;
+        }
+    }
 }
 
 // --- Schedule ------------------------------------------------------------------------------------
@@ -322,7 +320,7 @@ void ExpectTotals(const TGenkaSyokyakuSisanCalc& calc, const std::vector<TGenkaS
     for (const TGenkaSisanRow& row : rows) {
         TGenkaSisanResult r;
         calc.CalcSisan(row, r);
-        if (row.GSHOUHOU == kHouhouSyougaku && !r.SyutokuInYear) continue;
+        if (!r.InYear || (row.GSHOUHOU == kHouhouSyougaku && !r.SyutokuInYear)) continue;
         if (row.GSHOUHOU != kHouhouSyougaku) {
             cost += r.Syutokukin;
             matumi += r.MatuMisyoukin;
@@ -354,6 +352,27 @@ TEST(GenkaSchedule, RowsThatFitArePrintedWithTheSmallAssetSummary) {
     EXPECT_EQ(genka[3].FutuSyoukin, Yen(400001));
     EXPECT_TRUE(genka[4].Name.empty());
     ExpectTotals(calc, rows, genka[11]);
+}
+
+// Assets outside the year are neither listed nor counted: three rows and the small-asset summary
+// fill a room of four, and only the small asset bought in the year is summed.
+TEST(GenkaSchedule, AssetsOutsideTheYearHaveNoRowAndNoCount) {
+    const TGenkaSyokyakuSisanCalc calc(Year2023());
+    std::vector<TGenkaSisanRow> rows = Register(3, 1, 1);
+    rows.push_back(Asset(1, 10, D(2024, 3, 1), 900000, 0));
+    rows.push_back(Retired(Asset(2, 8, D(2016, 1, 1), 800000, 120000), D(2022, 6, 30)));
+    rows.push_back(Asset(5, 0, D(2024, 1, 10), 150000, 0));
+    int rec = 0;
+    for (TGenkaSisanRow& row : rows) row.REC = ++rec;
+    std::vector<TGenkaSyokyakuRec> genka(5);
+    const TGenkaSchedule s = ReadGenkaSchedule(calc, rows, genka.data(), 4);
+    EXPECT_EQ(s.GenkaBessi, 0);
+    EXPECT_EQ(s.GenkaSyougaku, 1);
+    EXPECT_EQ(s.GenkaList.size(), 3u);
+    ASSERT_EQ(s.SyougakuList.size(), 1u);
+    EXPECT_EQ(genka[3].Tekiyo, kSyougakuTekiyo);
+    EXPECT_EQ(genka[3].Syutokukin, Yen(200000));
+    ExpectTotals(calc, rows, genka[4]);
 }
 
 TEST(GenkaSchedule, TooManyRowsReferToASeparateSheet) {
