@@ -33,6 +33,37 @@ std::string ReadBytes(const fs::path& file) {
     return bytes.str();
 }
 
+// Runs `read` in a transaction on the user database, as the programs' login.
+template <typename Read>
+void ReadFrom(const fs::path& database, Read read) {
+    db::ConnectParams login;
+    login.user = DefaultDbUser();
+    login.password = DefaultDbPassword();
+    db::Database db = db::Database::attach(database.string(), login);
+    {
+        db::Transaction tr(db);
+        tr.start();
+        read(db, tr);
+        tr.commit();
+    }
+    db.detach();
+}
+
+// The first integer of the first row of a query.
+std::int64_t QueryNumber(db::Database& db, db::Transaction& tr, const std::string& sql) {
+    db::Statement q(db, tr, sql);
+    q.open();
+    const std::int64_t n = q.fetch() ? q.field(0u).asInt64() : -1;
+    if (q.isOpen()) q.close();
+    return n;
+}
+
+std::int64_t CountRows(const fs::path& database, const std::string& sql) {
+    std::int64_t n = 0;
+    ReadFrom(database, [&](db::Database& db, db::Transaction& tr) { n = QueryNumber(db, tr, sql); });
+    return n;
+}
+
 // The first pointer page of a table and the page size, as the database itself records them.
 struct PageOf {
     std::int64_t page = 0;
@@ -40,29 +71,14 @@ struct PageOf {
 };
 
 PageOf PointerPageOf(const fs::path& database, const std::string& table) {
-    db::ConnectParams login;
-    login.user = DefaultDbUser();
-    login.password = DefaultDbPassword();
-    db::Database db = db::Database::attach(database.string(), login);
     PageOf out;
-    {
-        db::Transaction tr(db);
-        tr.start();
-        db::Statement pages(db, tr,
-                            "SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R "
-                            "ON R.RDB$RELATION_ID = P.RDB$RELATION_ID "
-                            "WHERE R.RDB$RELATION_NAME = :NAME AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0");
-        pages.setString("NAME", table);
-        pages.open();
-        if (pages.fetch()) out.page = pages["RDB$PAGE_NUMBER"].asInt64();
-        pages.close();
-        db::Statement size(db, tr, "SELECT MON$PAGE_SIZE FROM MON$DATABASE");
-        size.open();
-        if (size.fetch()) out.pageSize = size["MON$PAGE_SIZE"].asInt64();
-        size.close();
-        tr.commit();
-    }
-    db.detach();
+    ReadFrom(database, [&](db::Database& db, db::Transaction& tr) {
+        out.page = QueryNumber(db, tr,
+                               "SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R "
+                               "ON R.RDB$RELATION_ID = P.RDB$RELATION_ID WHERE R.RDB$RELATION_NAME = '" +
+                                   table + "' AND P.RDB$PAGE_TYPE = 4 AND P.RDB$PAGE_SEQUENCE = 0");
+        out.pageSize = QueryNumber(db, tr, "SELECT MON$PAGE_SIZE FROM MON$DATABASE");
+    });
     return out;
 }
 
@@ -128,6 +144,14 @@ const FaultCase kFaultCases[] = {
          return kProgram;
      },
      {"青色申告決算書レコードの取得に失敗しました。", "AO_NOTE", "中間ファイルの作成に失敗しました。"}},
+    {"an asset the depreciation cannot compute",
+     [](const fs::path& data, const fs::path&) {
+         test::ExecuteOn(data / "qxacc.fdb",
+                         {"UPDATE KS_SISAN SET TAIYOUYY = 0, ISINPFUTUSYOUKIN = 0 WHERE GSHOUHOU = 6"});
+         return kProgram;
+     },
+     {"青色申告決算書レコードの取得に失敗しました。", "の減価償却費を計算できません。", "(REC ",
+      "中間ファイルの作成に失敗しました。"}},
     {"no installed product recorded",
      [](const fs::path&, const fs::path& dir) {
          fs::remove(dir / "registry.ini");
@@ -177,6 +201,23 @@ TEST_F(ExportFaultsTest, EachFaultFailsTheRunAndKeepsTheEarlierFile) {
         fs::remove_all(dir_.path() / "bin");
         writeRegistry();  // as it was, for the next case
     }
+}
+
+// An old building of life 60 under the rules before April 2007 has every rate it needs.
+TEST_F(ExportFaultsTest, OldAssetsOfLongLifeExport) {
+    const fs::path folder = dir_.path() / "old";
+    admin::GenerateOptions options;
+    options.seed = 5;
+    options.year = 2025;
+    options.journalCount = 300;
+    options.edgeCases = true;
+    admin::CreateUserDatabase(folder, admin::GenerateBooks(options));
+    test::ExecuteOn(folder / "qxacc.fdb", {"DELETE FROM KS_SISAN WHERE NOT (TAIYOUYY = 60 AND SYUTODATE < '2007-04-01')"});
+    ASSERT_EQ(CountRows(folder / "qxacc.fdb", "SELECT COUNT(*) AS N FROM KS_SISAN WHERE GSHOUHOU IN (1, 2)"), 2);
+    const fs::path out = dir_.path() / "old.xml";
+    std::string log;
+    ASSERT_EQ(run("--data '" + folder.string() + "' --out '" + out.string() + "' --breakdowns", &log), 0) << log;
+    EXPECT_NO_THROW(test::ReadXmlFile(out));
 }
 
 TEST_F(ExportFaultsTest, ControlCharactersAndUnreadableBytesAreReplacedAndListed) {
