@@ -20,9 +20,8 @@ __int128 divRound(__int128 num, __int128 den) {
     return q;
 }
 
-std::int64_t clamp64(__int128 v) {
-    if (v > INT64_MAX) return INT64_MAX;
-    if (v < INT64_MIN) return INT64_MIN;
+std::int64_t checked64(__int128 v) {
+    if (v > INT64_MAX || v < INT64_MIN) throw EAmountError("amount out of range");
     return static_cast<std::int64_t>(v);
 }
 
@@ -34,22 +33,27 @@ __int128 pow10(int n) {
 
 }  // namespace
 
+void Amount::Overflow() { throw EAmountError("amount out of range"); }
+
 Amount Amount::fromScaled(std::int64_t value, int scale) {
     // raw = value * 10^(scale + 4)
     int shift = scale + 4;
     if (shift >= 0) {
-        if (shift > 18) return Amount(value == 0 ? 0 : (value > 0 ? INT64_MAX : INT64_MIN));
-        return Amount(clamp64(static_cast<__int128>(value) * pow10(shift)));
+        if (shift > 18) {
+            if (value == 0) return Amount(0);
+            Overflow();
+        }
+        return Amount(checked64(static_cast<__int128>(value) * pow10(shift)));
     }
-    if (shift < -30) return Amount(0);
-    return Amount(clamp64(divRound(value, pow10(-shift))));
+    if (shift < -30) return Amount(0);  // below 1/10000 by far: rounds to zero
+    return Amount(checked64(divRound(value, pow10(-shift))));
 }
 
 Amount Amount::fromDouble(double value) {
-    if (!std::isfinite(value)) return Amount(0);
+    if (!std::isfinite(value)) throw EAmountError("amount from a value that is no finite number");
     double scaled = std::round(value * kScale);  // std::round: halves away from zero
-    if (scaled >= 9.2e18) return Amount(INT64_MAX);
-    if (scaled <= -9.2e18) return Amount(INT64_MIN);
+    // 2^63 is exactly representable; every double below it converts without overflow.
+    if (scaled >= 9223372036854775808.0 || scaled < -9223372036854775808.0) Overflow();
     return Amount(static_cast<std::int64_t>(scaled));
 }
 
@@ -97,8 +101,9 @@ std::optional<Amount> Amount::parse(std::string_view text) {
 
 std::int64_t Amount::toScaled(int scale) const {
     int shift = -4 - scale;  // value = raw * 10^(-4 - scale)
-    if (shift >= 0) return clamp64(static_cast<__int128>(raw_) * pow10(shift));
-    return clamp64(divRound(raw_, pow10(-shift)));
+    if (shift > 18 && raw_ != 0) Overflow();
+    if (shift >= 0) return checked64(static_cast<__int128>(raw_) * pow10(shift));
+    return checked64(divRound(raw_, pow10(-shift)));
 }
 
 std::string Amount::toString() const {
@@ -119,14 +124,14 @@ std::string Amount::toString() const {
 }
 
 Amount operator*(Amount a, Amount b) {
-    return Amount(clamp64(divRound(static_cast<__int128>(a.raw_) * b.raw_, Amount::kScale)));
+    return Amount(checked64(divRound(static_cast<__int128>(a.raw_) * b.raw_, Amount::kScale)));
 }
 
 Amount operator*(Amount a, double factor) { return Amount::fromDouble(a.toDouble() * factor); }
 
 Amount operator/(Amount a, Amount b) {
-    if (b.raw_ == 0) return Amount(0);
-    return Amount(clamp64(divRound(static_cast<__int128>(a.raw_) * Amount::kScale, b.raw_)));
+    if (b.raw_ == 0) throw EAmountError("amount divided by zero");
+    return Amount(checked64(divRound(static_cast<__int128>(a.raw_) * Amount::kScale, b.raw_)));
 }
 
 }  // namespace karuneo
