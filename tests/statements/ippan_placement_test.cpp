@@ -122,7 +122,14 @@ TEST(IppanPlacement, ManufacturingLinesAndTheirPurchases) {
     EXPECT_EQ(rec.Seizo[6].Kingaku, Yen(30));
     EXPECT_TRUE(rec.Seizo[6].Name.empty());  // lines without a name rule keep no name
     EXPECT_EQ(rec.Seizo[8].Kingaku, Yen(40));
+    // Spare manufacturing lines carry their account's name as every spare line does.
+    EXPECT_EQ(rec.Seizo[12].Name, "製造消耗品費");
+    EXPECT_EQ(rec.Seizo[12].Kingaku, Yen(12));
+    EXPECT_EQ(rec.Seizo[19].Name, "試作費");
+    EXPECT_EQ(rec.Seizo[19].Kingaku, Yen(-19));
+    for (int i = 13; i <= 18; ++i) EXPECT_TRUE(rec.Seizo[i].Name.empty()) << i;
     EXPECT_EQ(rec.Seizo[21].Kingaku, Amount());
+    EXPECT_TRUE(rec.Seizo[21].Name.empty());
     EXPECT_EQ(rec.Seizo[23].Kingaku, Yen(50));
     EXPECT_EQ(rec.Seizo[25].Kingaku, Yen(-60));
     EXPECT_EQ(rec.Tukibetu[12].Siire, Yen(7));
