@@ -82,9 +82,9 @@ Table BasicSettingsTable(const GenerateOptions& o, const SettingsChoice& c) {
         {"NENDO", std::int64_t{c.nendo}},
         {"KISHU", Timestamp{kishu}},
         {"KIMATU", Timestamp{kimatu}},
-        {"KAISI", Timestamp{kishu}},
+        {"KAISI", Timestamp{EncodeDateOrZero(o.year, StartMonthOf(o), 1)}},
         {"SIME", std::int64_t{99}},
-        {"KAISINO", std::int64_t{1}},
+        {"KAISINO", std::int64_t{StartMonthOf(o)}},
         // The rates and their first days: 3 %, 5 %, 8 %, then 10 % and the reduced 8 %.
         {"OLD_TAX_RATE1", Amount::fromYen(3)},
         {"OLD_TAX_RATE2", Amount::fromYen(5)},
@@ -111,7 +111,8 @@ Table BasicSettingsTable(const GenerateOptions& o, const SettingsChoice& c) {
         {"BUMON", std::int64_t{0}},
         {"DATALOCK", std::int64_t{0}},
         {"FUMEI_KCODE", std::string("9910")},
-        {"GENKA_USE", std::int64_t{0}},
+        // Only the general books with edge cases keep a manufacturing cost (a named spare line).
+        {"GENKA_USE", std::int64_t{o.edgeCases && o.kind == BooksKind::General ? 1 : 0}},
         {"GENKA_HWORD1", std::string("製造原価")},
         {"GENKA_HWORD2", std::string("製造原価報告書")},
         {"GENKA_HWORD3", std::string("材料費")},
