@@ -227,6 +227,7 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
         EXPECT_NE(total("4800"), Amount());
     }
     EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(dm.Warnings.Empty()) << "the openings explain themselves";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EngineBooks,
@@ -244,6 +245,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EngineBooks,
                                  if (c == '-') c = '_';
                              return n + (info.param.edgeCases ? "_edge_cases" : "");
                          });
+
+// Books begun in the seventh month whose stored data cannot give the whole year: the run says
+// what is missing instead of writing a file that looks complete.
+TEST_F(BooksDatabase, OpeningsTheStoredDataCannotExplainAreWarnedOf) {
+    open(BooksKind::General, true);
+    auto load = [&](int taxMode) {
+        dm.Warnings.Clear();
+        std::vector<TBALANCE> lines(500);
+        std::vector<TQSORT> sort(500);
+        EXPECT_TRUE(LoadKessanBalance(dm, lines, 499, sort, 0, 0, taxMode, 1, 499, settings));
+        return dm.Warnings.Items();
+    };
+    auto exec = [&](const std::string& sql) {
+        db::Transaction tr(dm.IBDatabaseDAT);
+        tr.start();
+        db::Statement st(dm.IBDatabaseDAT, tr, sql);
+        st.execute();
+        tr.commit();
+    };
+    EXPECT_TRUE(load(1).empty());
+    // A suite whose tax totals cover only the periods of its books: the tax carried in with the
+    // openings has no class, and a tax-exclusive run says it could not move it.
+    exec("DELETE FROM KAMOKU_TAX WHERE MNUM <= 8");
+    std::vector<std::string> notes = load(1);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("仮受消費税・仮払消費税に振り替えられていません"), std::string::npos) << notes[0];
+    EXPECT_TRUE(load(0).empty()) << "a tax-inclusive run moves no tax";
+    // An opening without the months before it: whatever the mode, that line cannot be made whole.
+    exec("DELETE FROM KAMOKU_PZ WHERE KCODE = '4110' AND MNUM BETWEEN 1 AND 8");
+    notes = load(0);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("「売上(収入)金額」"), std::string::npos) << notes[0];
+    EXPECT_TRUE(messages.shown.empty());
+}
 
 using EngineLoadFailure = BooksDatabase;
 
