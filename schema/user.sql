@@ -345,7 +345,8 @@ CREATE TABLE KAMOKU_MS (
 
 -- Movements by nature outside the books of the current year:
 --   MNUM -15 to 0   periods 1 to 16 of the previous fiscal year (MNUM = period - 16)
---   MNUM 1 to 15    periods of the current fiscal year before the books begin
+--   MNUM 1 to 15    periods of the current fiscal year before the books begin; for books that
+--                   begin after the first month they add up, with KISHU0, to KAISIZAN
 CREATE TABLE KAMOKU_PZ (
     KCODE    VARCHAR(6) CHARACTER SET ASCII NOT NULL,
     MNUM     INTEGER NOT NULL,
@@ -358,7 +359,9 @@ CREATE TABLE KAMOKU_PZ (
 -- Consumption-tax totals of the books per period and tax class: KKUBUN 1 output tax (sales
 -- side), 2 input tax (purchase side). _NUK is the taxable base, _TAX the tax, each on the side
 -- it was posted. In a tax-exclusive report the tax moves to the output-tax or input-tax
--- account.
+-- account. For books that begin after the first month, the periods before the start hold the
+-- totals of the tax carried in with the openings (the ZEIGAKU of KAMOKU_PZ by class), so that
+-- a tax-exclusive report can move that tax too.
 CREATE TABLE KAMOKU_TAX (
     MNUM     INTEGER NOT NULL,
     KKUBUN   INTEGER NOT NULL,
@@ -714,8 +717,12 @@ SET TERM ^ ;
 -- output-tax and input-tax accounts (found in ACCDEF2 by name), which keep their own amounts
 -- and in addition receive, period by period and on the side they were posted, all output tax
 -- (KAMOKU_TAX class 1) or all input tax (class 2). Any other TAX is tax-inclusive.
--- The previous-year and pre-start columns follow the same rule, except that the two tax
--- accounts only keep their own amounts there: KAMOKU_TAX holds the current year alone.
+-- Books that begin after the first month (ACCDEF1.KAISINO 2 to 12) carry the periods before
+-- the start in their openings: tax-exclusive, KAISIZAN drops the tax part of those periods
+-- (KAMOKU_PZ.ZEIGAKU) and the tax accounts receive the tax totals of those periods in KAISIZAN
+-- and ZANPnn instead of KARnn and KASnn, so that the year reads as if the books had begun
+-- with it. The previous-year columns drop the tax part in the same way; the two tax accounts
+-- only keep their own amounts there: KAMOKU_TAX holds the current year alone.
 --
 -- ZENTAX = 1 asks for the previous year (KISHU1, ZANM15 to ZANM00)
 -- for any other value those columns are 0. KISHU0 and ZANP01 to ZANP15 (the part of
@@ -769,9 +776,18 @@ AS
     DECLARE VARIABLE ACCTCOUNT   INTEGER;
     DECLARE VARIABLE HASOUTTAX   INTEGER;
     DECLARE VARIABLE HASINTAX    INTEGER;
+    DECLARE VARIABLE PRESTART    INTEGER;
+    DECLARE VARIABLE DEBITNATURE INTEGER;
 BEGIN
     EXCLUSIVE = IIF(TAX = 1, 1, 0);
     PREVYEAR = IIF(ZENTAX = 1, 1, 0);
+
+    -- Periods before the books begin: month m of the year is period m + (m - 1) / 3.
+    PRESTART = 0;
+    SELECT IIF(A.KAISINO BETWEEN 2 AND 12, A.KAISINO - 1 + (A.KAISINO - 1) / 3, 0)
+    FROM ACCDEF1 A WHERE A.REC = 1
+    INTO :PRESTART;
+    PRESTART = COALESCE(PRESTART, 0);
 
     -- Unset system accounts match no account (NULL never compares equal).
     OUTTAXCODE = NULL;
@@ -823,6 +839,27 @@ BEGIN
             WHERE K.EXT1_KS = :MSTREC
             INTO :KAISIZAN, :KISHU0, :KISHU1;
 
+            -- Tax-exclusive books that begin during the year: the opening of the books loses the
+            -- tax of the periods before them, which the tax accounts receive (by the line's nature).
+            DEBITNATURE = IIF(TAISHAKU IN (1, 4), 1, 0);
+            IF (EXCLUSIVE = 1 AND PRESTART > 0) THEN
+            BEGIN
+                KAISIZAN = KAISIZAN - (
+                    SELECT COALESCE(SUM(P.ZEIGAKU), 0)
+                    FROM KAMOKU_PZ P
+                    JOIN KAMOKUMST K ON K.KCODE = P.KCODE
+                    WHERE K.EXT1_KS = :MSTREC
+                      AND EXISTS (SELECT 1 FROM KAMOKU_SZ S WHERE S.KCODE = K.KCODE)
+                      AND P.KCODE IS DISTINCT FROM :OUTTAXCODE
+                      AND P.KCODE IS DISTINCT FROM :INTAXCODE
+                      AND P.MNUM BETWEEN 1 AND :PRESTART);
+                KAISIZAN = KAISIZAN + (
+                    SELECT COALESCE(SUM(IIF(:DEBITNATURE = 1, T.KAR_TAX - T.KAS_TAX, T.KAS_TAX - T.KAR_TAX)), 0)
+                    FROM KAMOKU_TAX T
+                    WHERE T.MNUM BETWEEN 1 AND :PRESTART
+                      AND ((T.KKUBUN = 1 AND :HASOUTTAX = 1) OR (T.KKUBUN = 2 AND :HASINTAX = 1)));
+            END
+
             -- Debits and credits of periods 1 to 16.
             SELECT
                 COALESCE(SUM(IIF(X.MNUM = 1, X.DR, 0)), 0), COALESCE(SUM(IIF(X.MNUM = 1, X.CR, 0)), 0),
@@ -859,6 +896,7 @@ BEGIN
                 SELECT T.MNUM, T.KAR_TAX, T.KAS_TAX
                 FROM KAMOKU_TAX T
                 WHERE :EXCLUSIVE = 1
+                  AND T.MNUM > :PRESTART
                   AND ((T.KKUBUN = 1 AND :HASOUTTAX = 1) OR (T.KKUBUN = 2 AND :HASINTAX = 1))
             ) X
             INTO :KAR01, :KAS01, :KAR02, :KAS02, :KAR03, :KAS03, :KAR04, :KAS04,
@@ -910,6 +948,13 @@ BEGIN
                 WHERE K.EXT1_KS = :MSTREC
                   AND EXISTS (SELECT 1 FROM KAMOKU_SZ S WHERE S.KCODE = K.KCODE)
                   AND (P.MNUM > 0 OR :PREVYEAR = 1)
+                UNION ALL
+                -- Tax-exclusive: the tax of the periods before the books, as in the opening.
+                SELECT T.MNUM, IIF(:DEBITNATURE = 1, T.KAR_TAX - T.KAS_TAX, T.KAS_TAX - T.KAR_TAX)
+                FROM KAMOKU_TAX T
+                WHERE :EXCLUSIVE = 1
+                  AND T.MNUM BETWEEN 1 AND :PRESTART
+                  AND ((T.KKUBUN = 1 AND :HASOUTTAX = 1) OR (T.KKUBUN = 2 AND :HASINTAX = 1))
             ) X
             INTO :ZANM15, :ZANM14, :ZANM13, :ZANM12, :ZANM11, :ZANM10, :ZANM09, :ZANM08,
                  :ZANM07, :ZANM06, :ZANM05, :ZANM04, :ZANM03, :ZANM02, :ZANM01, :ZANM00,

@@ -1,5 +1,7 @@
 #include "admin/book_tables.h"
 
+#include "admin/journal_generator.h"
+
 namespace karuneo::admin {
 
 std::vector<Table> BooksToTables(const Books& books) {
@@ -42,47 +44,67 @@ std::vector<Table> BooksToTables(const Books& books) {
     for (const SystemAccount& s : chart.systemAccounts) system.rows.push_back({std::string(s.name), std::string(s.kcode)});
     out.push_back(std::move(system));
 
+    // Books that begin after the first month hold the periods before the start only as openings:
+    // their movements by nature in KAMOKU_PZ, added to the fiscal-year opening (KISHU0) in the
+    // opening of the books (KAISIZAN). Their tax totals stay in KAMOKU_TAX, which is how the tax
+    // carried in with the openings reaches the tax accounts of a tax-exclusive report.
+    const int before = PeriodOfMonth(StartMonthOf(books.options)) - 1;
+    std::int64_t written = 0;
+    for (const JournalEntry& e : books.entries) written += e.period > before ? 1 : 0;
+
     Table branch{"SISETUMST", {"SCODE", "SNAME", "SIWAKECOUNT"}, {}};
-    branch.rows.push_back({std::string(" "), std::string("本店"), static_cast<std::int64_t>(books.entries.size())});
+    branch.rows.push_back({std::string(" "), std::string("本店"), written});
     out.push_back(std::move(branch));
 
     // Every account gets an opening row, so every statement line with an account is reported.
     Table opening{"KAMOKU_SZ", {"KCODE", "KAISIZAN", "KISHU0", "KISHU1"}, {}};
-    for (std::size_t i = 0; i < chart.accounts.size(); ++i)
-        opening.rows.push_back({std::string(chart.accounts[i].kcode), books.opening[i], books.opening[i],
-                                books.previousOpening[i]});
-    out.push_back(std::move(opening));
-
     Table ms{"KAMOKU_MS", {"KCODE", "MNUM", "KAR_NUK", "KAR_TAX", "KAS_NUK", "KAS_TAX"}, {}};
     Table pz{"KAMOKU_PZ", {"KCODE", "MNUM", "NUKIZAN", "ZEIGAKU"}, {}};
     for (std::size_t i = 0; i < chart.accounts.size(); ++i) {
         const ChartAccount& a = chart.accounts[i];
+        Amount atStart = books.opening[i];
         for (int p = 1; p <= 16; ++p) {
             const Movement& m = books.movements[i][static_cast<std::size_t>(p)];
-            if (!(m.karNuk.isZero() && m.karTax.isZero() && m.kasNuk.isZero() && m.kasTax.isZero()))
-                ms.rows.push_back({std::string(a.kcode), std::int64_t{p}, m.karNuk, m.karTax, m.kasNuk, m.kasTax});
+            if (p <= before) {
+                const Amount nuk = ByNature(a.dac, m.karNuk, m.kasNuk),
+                             tax = ByNature(a.dac, m.karTax, m.kasTax);
+                atStart += nuk + tax;
+                if (!(nuk.isZero() && tax.isZero()))
+                    pz.rows.push_back({std::string(a.kcode), std::int64_t{p}, nuk, tax});
+            } else if (!(m.karNuk.isZero() && m.karTax.isZero() && m.kasNuk.isZero() && m.kasTax.isZero())) {
+                ms.rows.push_back(
+                    {std::string(a.kcode), std::int64_t{p}, m.karNuk, m.karTax, m.kasNuk, m.kasTax});
+            }
             const Movement& q = books.previousYear[i][static_cast<std::size_t>(p)];
             const Amount nuk = ByNature(a.dac, q.karNuk, q.kasNuk), tax = ByNature(a.dac, q.karTax, q.kasTax);
             if (!(nuk.isZero() && tax.isZero()))
                 pz.rows.push_back({std::string(a.kcode), std::int64_t{p - 16}, nuk, tax});
         }
+        opening.rows.push_back({std::string(a.kcode), atStart, books.opening[i], books.previousOpening[i]});
     }
+    out.push_back(std::move(opening));
     out.push_back(std::move(ms));
     out.push_back(std::move(pz));
 
     Table tax{"KAMOKU_TAX", {"MNUM", "KKUBUN", "KAR_NUK", "KAR_TAX", "KAS_NUK", "KAS_TAX"}, {}};
     for (const TaxTotal& t : books.taxTotals)
-        tax.rows.push_back({std::int64_t{t.period}, std::int64_t{t.kkubun}, t.karNuk, t.karTax, t.kasNuk, t.kasTax});
+        tax.rows.push_back(
+            {std::int64_t{t.period}, std::int64_t{t.kkubun}, t.karNuk, t.karTax, t.kasNuk, t.kasTax});
     out.push_back(std::move(tax));
 
-    Table journal{"SIWAKE", {"REC", "DENNO", "GYONO", "TAISHAKU", "DENDATE", "MNUM", "SCODE", "KCODE", "TAXCODE",
-                             "TAXRITU", "KINGAKU", "TAXGAKU", "TEKIYO", "DELFLG"}, {}};
+    Table journal{"SIWAKE",
+                  {"REC", "DENNO", "GYONO", "TAISHAKU", "DENDATE", "MNUM", "SCODE", "KCODE", "TAXCODE",
+                   "TAXRITU", "KINGAKU", "TAXGAKU", "TEKIYO", "DELFLG"},
+                  {}};
     journal.rows.reserve(books.lines.size());
-    std::int64_t row = 0;
+    std::int64_t row = 0, number = 0;
     for (const JournalEntry& e : books.entries) {
+        if (e.period <= before) continue;
+        // Books begun during the year number their entries from their own first one.
+        ++number;
         for (int k = 0; k < e.lineCount; ++k) {
             const JournalLine& l = books.lines[static_cast<std::size_t>(e.firstLine + k)];
-            journal.rows.push_back({++row, std::int64_t{e.number}, std::int64_t{k + 1}, std::int64_t{l.side},
+            journal.rows.push_back({++row, number, std::int64_t{k + 1}, std::int64_t{l.side},
                                     Timestamp{e.date}, std::int64_t{e.period}, std::string(" "),
                                     std::string(chart.accounts[static_cast<std::size_t>(l.account)].kcode),
                                     std::int64_t{l.taxCode}, Amount::fromYen(l.taxRate), l.net, l.tax, e.memo,

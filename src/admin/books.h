@@ -24,7 +24,17 @@ struct GenerateOptions {
     // Books that also hold what real offices keep and the plain generator avoids: a mid-year
     // start, accounts on the lines a total collects, an old asset of long life, a lease.
     bool edgeCases = false;
+    // Month of the fiscal year in which the books begin (KAISINO, 1 to 12); 0 for the kind's own:
+    // the first month, or the seventh with edgeCases. The year is simulated whole either way; a
+    // later start keeps the months before it as openings, as the suite does.
+    int startMonth = 0;
 };
+
+// The month the books begin in, by the rule of GenerateOptions::startMonth.
+inline int StartMonthOf(const GenerateOptions& o) {
+    if (o.startMonth >= 1 && o.startMonth <= 12) return o.startMonth;
+    return o.edgeCases ? 7 : 1;
+}
 
 // A value of one database column; Timestamp keeps dates apart from plain numbers.
 struct Timestamp {
@@ -83,6 +93,8 @@ struct Books {
     Table basicSettings;
     Table clientSettings;
 
+    // The whole fiscal year, also for books that begin after its first month: the database
+    // keeps the periods before the start as openings (see BooksToTables).
     std::vector<JournalEntry> entries;
     std::vector<JournalLine> lines;
 

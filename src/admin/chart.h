@@ -81,6 +81,10 @@ struct Chart {
 };
 
 const Chart& ChartOf(BooksKind kind);
+// With `edgeCases`, the sole proprietors' charts also hold accounts on the lines that the profit
+// totals collect themselves (trial-balance groups 5850, 6190, 7290 and 8285), printed on spare
+// lines of the statement, and the general chart a named spare manufacturing line.
+const Chart& ChartOf(BooksKind kind, bool edgeCases);
 
 // The total lines of the general layout with their names; sole proprietors and companies name
 // the capital section differently.

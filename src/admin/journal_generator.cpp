@@ -633,7 +633,7 @@ Books GenerateBooks(const GenerateOptions& options) {
     using namespace detail;
     Books books;
     books.options = options;
-    books.chart = &ChartOf(options.kind);
+    books.chart = &ChartOf(options.kind, options.edgeCases);
     books.kishu = EncodeDateOrZero(options.year, 1, 1);
     books.kimatu = EncodeDateOrZero(options.year, 12, 31);
     const SettingsChoice choice = ChooseSettings(options);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,23 +155,62 @@ int NormalizeTaxCode(int code, bool simplified, int businessClass) {
 }
 
 namespace {
-bool NewRateAvailable(Date date, TDataVersion v) {
-    const bool oldData = v.major < 6 || (v.major == 6 && v.minor == 0);
-    return !oldData && date >= Day(2014, 4, 1);
+
+// The consumption-tax rates by rate kind, newest first. Kinds 1 and 2 are valid from the start of
+// their rate on; the later kinds also need data of version 6.1 or later, whose journal can hold
+// them. Kind 0, and any kind the table does not know, asks for the standard rate in force.
+struct RateRow {
+    int kind;
+    int percent;
+    int year, month, day;  // first day of the rate
+    bool standard;         // the general rate of its time (the reduced rate is not)
+    bool needsNewData;
+};
+// clang-format off
+constexpr RateRow kRates[] = {
+    {4, 10, 2019, 10, 1, true,  true},
+    {5,  8, 2019, 10, 1, false, true},  // reduced rate
+    {3,  8, 2014,  4, 1, true,  true},
+    {2,  5, 1997,  4, 1, true,  false},
+    {1,  3, 1989,  4, 1, true,  false},
+};
+// clang-format on
+
+bool IsNewData(TDataVersion v) { return !(v.major < 6 || (v.major == 6 && v.minor == 0)); }
+
+bool Valid(const RateRow& r, Date date, TDataVersion v) {
+    return date >= Day(r.year, r.month, r.day) && (!r.needsNewData || IsNewData(v));
 }
+
+const RateRow* RowOfKind(int kind) {
+    for (const RateRow& r : kRates)
+        if (r.kind == kind) return &r;
+    return nullptr;
+}
+
+// The standard rate in force on a date; 3 % before any rate began.
+const RateRow& StandardOn(Date date, TDataVersion v) {
+    for (const RateRow& r : kRates)
+        if (r.standard && Valid(r, date, v)) return r;
+    return kRates[std::size(kRates) - 1];
+}
+
 }  // namespace
 
 int EffectiveRateKind(int rateKind, Date date, TDataVersion version) {
-    if (!NewRateAvailable(date, version) && rateKind > 1) return 0;
-    return rateKind;
+    if (rateKind <= 1) return rateKind;
+    // Before the 8 % rate (or on data that cannot hold it) only the first two kinds exist, and
+    // kind 0 gives the same 5 % as kind 2.
+    if (!(IsNewData(version) && date >= Day(2014, 4, 1))) return 0;
+    const RateRow* row = RowOfKind(rateKind);
+    return row == nullptr || Valid(*row, date, version) ? rateKind : 0;
 }
 
 Amount GetTaxRate(int rateKind, Date date, TDataVersion version) {
     if (date < Day(1997, 4, 1)) return Amount::fromYen(3);
-    if (!NewRateAvailable(date, version)) return Amount::fromYen(rateKind == 1 ? 3 : 5);
-    if (rateKind == 1) return Amount::fromYen(3);
-    if (rateKind == 2) return Amount::fromYen(5);
-    return Amount::fromYen(8);
+    const RateRow* row = RowOfKind(EffectiveRateKind(rateKind, date, version));
+    if (row == nullptr) row = &StandardOn(date, version);
+    return Amount::fromYen(row->percent);
 }
 
 bool CheckTaxCodeForAccount(std::string& message, const std::string& accountCode, int& taxCode,
@@ -226,7 +266,8 @@ bool CheckTaxCodeForAccount(std::string& message, const std::string& accountCode
                       "]より前の取引を登録できません。";
             return false;
         }
-        if (rate != Amount::fromYen(8)) {
+        // The standard rates since these codes exist: 8 % from 2015-10-01, 10 % from 2019-10-01.
+        if (rate != Amount::fromYen(8) && rate != Amount::fromYen(10)) {
             message = "特定課税仕入れ用の消費税コード[551,552,553,581,582,583]では税率[" +
                       std::to_string(RoundYen(kRoundHalfAway, rate).raw() / Amount::kScale) +
                       "%]は使用できません。";

@@ -34,15 +34,19 @@ TTaxClass GetTaxClass(int code);
 // client's business class (TAXJIGYOU 1 to 6); general taxation turns the business-type codes back.
 int NormalizeTaxCode(int code, bool simplified, int businessClass);
 
-// The user-database version, which decides whether the 8 % rate exists.
+// The user-database version, which decides whether the rates from 8 % on exist.
 struct TDataVersion {
     int major = 0;
     int minor = 0;
 };
+// Rate kinds: 1 3 % (from 1989-04-01), 2 5 % (1997-04-01), 3 8 % (2014-04-01), 4 10 % and 5 the
+// reduced 8 % (both 2019-10-01); kinds 3 to 5 need data of version 6.1 or later. Kind 0 (and any
+// other) is the standard rate in force on the date.
+//
 // The rate kind actually used on a date: before 2014-04-01 (or on data older than 6.1) kinds
-// above 1 become 0.
+// above 1 become 0, and so does a kind whose rate has not begun on the date.
 int EffectiveRateKind(int rateKind, Date date, TDataVersion version);
-// Rate in percent (3, 5 or 8) of a rate kind on a date.
+// Rate in percent of a rate kind on a date: always 3 before 1997-04-01.
 Amount GetTaxRate(int rateKind, Date date, TDataVersion version);
 
 // The accounts and setting the tax-code checks depend on.

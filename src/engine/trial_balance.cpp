@@ -14,6 +14,7 @@
 #include "db/transaction.h"
 #include "engine/calendar.h"
 #include "engine/load_cache.h"
+#include "engine/opening_checks.h"
 #include "engine/total_layout.h"
 
 namespace karuneo::engine {
@@ -332,6 +333,12 @@ bool LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine,
         std::vector<TSourceRow>& rows = cache.SourceRows();
         ReadBalanceSourceInto(cache.SourceQuery(), cache.SourceColumns(), params.taxMode, params.previousYear,
                               params.reportCode == kReportCodeTwoYear, periodsBefore, rows);
+        // Books begun during the year are made whole from their openings; what the stored data
+        // cannot give that way is said, not left to look complete.
+        for (std::string& note : OpeningDetailNotes(rows, periodsBefore)) dm.Warnings.Add(std::move(note));
+        if (params.taxMode == 1) {
+            if (auto note = CheckCarriedTax(dm.IBDatabaseDAT, tr, periodsBefore)) dm.Warnings.Add(std::move(*note));
+        }
         const int last = FillBalanceRows(lines, lastLine, sort, rows, params.reportCode, settings);
         RekeyStatementTotals(lines, sort, params.reportCode, settings);
 

@@ -116,7 +116,8 @@ struct TBalanceLoad {
 
 // Loads the whole table through the snapshot transaction of the user database. The statements and
 // the total names are kept between loads on the same connection (TBalanceLoadCache); the names are
-// read again whenever ACCTOTALNAME or the connection changed. Report forms other
+// read again whenever ACCTOTALNAME or the connection changed. For books that begin during the year,
+// openings the stored data cannot explain go to the run's warnings (TDM::Warnings). Report forms other
 // than the financial statements, scopes other than the whole data set, the business-type layout
 // and the corporate bills-offset lines throw ENotSupported. A database error is rolled back,
 // reported under "試算表読込" and answered with false; other failures are rolled back and passed on.

@@ -1,6 +1,7 @@
 #include "incometax/fudosan_body.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -132,9 +133,21 @@ std::string KeiyakuText(int nen, int tuki) {
 }
 
 std::string MensekiText(Amount menseki) {
+    // Hundredths from the exact amount, halves away from zero as every amount of the file: a
+    // binary double would turn 2.005 into 2.00. A value that rounds to zero has no sign.
+    constexpr std::int64_t kPerHundredth = Amount::kScale / 100;
+    const std::int64_t raw = menseki.raw();
+    const std::uint64_t magnitude =
+        raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    const std::uint64_t hundredths = (magnitude + kPerHundredth / 2) / kPerHundredth;
+    const bool negative = raw < 0 && hundredths != 0;
     char out[64];
-    std::snprintf(out, sizeof out, "%6.2f", menseki.toDouble());
-    return out;
+    std::snprintf(out, sizeof out, "%s%llu.%02llu", negative ? "-" : "",
+                  static_cast<unsigned long long>(hundredths / 100),
+                  static_cast<unsigned long long>(hundredths % 100));
+    char padded[64];
+    std::snprintf(padded, sizeof padded, "%6s", out);
+    return padded;
 }
 
 void CopyFudosan(const TFudosanKessansyoRec& rec, std::vector<Amount>& soneki,

@@ -14,7 +14,8 @@ namespace karuneo::incometax {
 // empty text when either is 0 or when they do not form a date.
 std::string KeiyakuText(int nen, int tuki);
 
-// A let area with two decimals, right-aligned to at least six characters ("  5.50").
+// A let area with two decimals, right-aligned to at least six characters ("  5.50"), rounded from
+// the exact amount half away from zero; an area that rounds to zero is "  0.00", never negative.
 std::string MensekiText(Amount menseki);
 
 // Rows of the property schedule, written whether the list is shorter or longer.

@@ -144,14 +144,15 @@ void WriteIgai(TXmlSaveDoc& doc, TXmlNode parent, const TNougyouKessansyoRec& re
     WriteRows(doc, s, "SONOTA_UTIWAKE", rec.Sonota, 3, kIgaiChildren);
 }
 
-void WriteKajyugyuba(TXmlSaveDoc& doc, TXmlNode parent, const TNougyouKessansyoRec& rec, Date kishu) {
+void WriteKajyugyuba(TXmlSaveDoc& doc, TXmlNode parent, const TNougyouKessansyoRec& rec, Date kishu,
+                     const TGengoArray& eras) {
     TXmlNode s = doc.AddGroup(parent, "KAJUGYUUBAHIYOU");
     for (int i = 1; i <= 2; ++i) {
         const TKajyuGyubaIkuseiRec& r = rec.Kajyugyuba[i];
         TXmlNode row = doc.AddGroup(s, "KAJUGYUUBA_UTIWAKE", "COUNT", std::to_string(i));
         doc.AddValue(row, "MEISYOU_JOUDAN", r.Meishou1);
         doc.AddValue(row, "MEISYOU_GEDAN", r.Meishou2);
-        doc.AddValue(row, "SYUTOKU_NENGAPPI", SyutokuDateText(r, kishu));
+        doc.AddValue(row, "SYUTOKU_NENGAPPI", SyutokuDateText(r, kishu, eras));
         doc.AddValue(row, "KURIKOSIGAKU", AmountText(r.Kurikosigaku));
         doc.AddValue(row, "SYUBYOUHI_TANETUKERYOU", AmountText(r.Syubyouhi));
         doc.AddValue(row, "HIRYOU_TOUKAHIYOU", AmountText(r.Hiryouhi));
@@ -161,7 +162,8 @@ void WriteKajyugyuba(TXmlSaveDoc& doc, TXmlNode parent, const TNougyouKessansyoR
     for (int i = 1; i <= 4; ++i) doc.AddValue(s, "KEISANHOUHOU" + std::to_string(i), rec.KeisanHouhou[i]);
 }
 
-void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TNougyouKessansyoRec& rec, Date kishu) {
+void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TNougyouKessansyoRec& rec, Date kishu,
+                    const TGengoArray& eras) {
     WriteSyunyu(doc, body, rec);
     WriteIgai(doc, body, rec);
 
@@ -170,7 +172,7 @@ void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TNougyouKessansyoRec&
     WriteChildren(doc, yatoinin, kYatoininSonotaChildren, rec.Yatoinin[4]);
 
     WriteRows(doc, doc.AddGroup(body, "SENJUUSYA"), "SENJUUSYA_UTIWAKE", rec.Senjyu, 4, kSenjuusyaChildren);
-    WriteKajyugyuba(doc, body, rec, kishu);
+    WriteKajyugyuba(doc, body, rec, kishu, eras);
     WriteRows(doc, doc.AddGroup(body, "TINSYAKURYOU"), "TINSYAKURYOU_UTIWAKE", rec.Tinsyaku, 2,
               kTinsyakuChildren);
     WriteRows(doc, doc.AddGroup(body, "RISIWARIBIKIRYOU"), "RISI_UTIWAKE", rec.Risi, 2, kRisiChildren);
@@ -193,9 +195,9 @@ void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TNougyouKessansyoRec&
 
 }  // namespace
 
-std::string SyutokuDateText(const TKajyuGyubaIkuseiRec& row, Date kishu) {
+std::string SyutokuDateText(const TKajyuGyubaIkuseiRec& row, Date kishu, const TGengoArray& eras) {
     if (row.SyutokuNen.empty() || row.SyutokuTuki.empty() || row.SyutokuHi.empty()) return {};
-    TWarekiRec w = DateToWareki(kishu);
+    TWarekiRec w = DateToWareki(kishu, eras);
     int year = 0, month = 0, day = 0;
     if (!ParseNumber(Characters(row.SyutokuNen, 1, 2), year) || !ParseNumber(row.SyutokuTuki, month) ||
         !ParseNumber(row.SyutokuHi, day))
@@ -205,12 +207,12 @@ std::string SyutokuDateText(const TKajyuGyubaIkuseiRec& row, Date kishu) {
     w.sign = std::string(Characters(row.SyutokuNen, 0, 1));
     w.name.clear();
     bool known = false;
-    for (const TGengoRec& era : BuiltInGengo()) known = known || era.sign == w.sign;
+    for (const TGengoRec& era : eras) known = known || era.sign == w.sign;
     if (!known) return {};
     w.year = year;
     w.month = month;
     w.day = day;
-    const Date date = WarekiToDate(w);
+    const Date date = WarekiToDate(w, eras);
     if (date <= 0) return {};
     const DateParts p = DecodeDate(date);
     char buf[16];
@@ -236,7 +238,7 @@ void CopyNougyou(const TNougyouKessansyoRec& rec, std::vector<Amount>& soneki,
 
 void WriteNougyou(TXmlSaveDoc& doc, TXmlNode data, const TNougyouKessansyoRec& rec,
                   const std::vector<Amount>& soneki, const std::vector<Amount>& taisyaku, bool utiwake,
-                  Date kishu) {
+                  Date kishu, const TGengoArray& eras) {
     TXmlNode body = doc.AddGroup(data, "NOUGYOUSYOTOKU");
 
     TXmlNode s = doc.AddGroup(body, "SONEKIKEISANSYO");
@@ -253,7 +255,7 @@ void WriteNougyou(TXmlSaveDoc& doc, TXmlNode data, const TNougyouKessansyoRec& r
     for (const TTaisyakuNameElement& e : kNougyouTaisyakuNames)
         doc.AddValue(t, e.element, FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
 
-    if (utiwake) WriteSchedules(doc, body, rec, kishu);
+    if (utiwake) WriteSchedules(doc, body, rec, kishu, eras);
 
     TXmlNode other = doc.AddGroup(body, "OTHER");
     doc.AddValue(other, "NOUENMEI", rec.AoYago);

@@ -6,6 +6,7 @@
 #include "data/data_module.h"
 #include "incometax/syotokuzei_data_make.h"
 #include "data/acc_info.h"
+#include "engine/era_table.h"
 #include "statements/fudosan_io.h"
 #include "statements/kessansyo_io.h"
 #include "statements/nougyou_io.h"
@@ -64,6 +65,8 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
             check(*nougyouIO, nougyouIO->ReadKessansyo(0));
             make.NougyouRec = &nougyouIO->Rec;
             make.Kishu = data::AccInf().KISHU;
+            // Its rearing-cost dates are era dates: read in the installation's era table, once.
+            make.Gengo = ReadEraTable(data::DM());
             break;
         default:
             break;  // no reader

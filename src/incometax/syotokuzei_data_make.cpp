@@ -76,7 +76,7 @@ int TSyotokuZeiDataMake::MakeSyotokuZeiData(TXmlSaveDoc& doc, int syotokuSyurui,
         WriteFudosan(doc, data, *FudosanRec, *FudosanList, SonekiData, TaisyakuData, UtiwakeUmu);
         Kekka = kKekkaMade;
     } else if (syotokuSyurui == kNougyouSyotoku) {
-        WriteNougyou(doc, data, *NougyouRec, SonekiData, TaisyakuData, UtiwakeUmu, Kishu);
+        WriteNougyou(doc, data, *NougyouRec, SonekiData, TaisyakuData, UtiwakeUmu, Kishu, Gengo);
         Kekka = kKekkaMade;
     }
     return Kekka;

@@ -6,6 +6,7 @@
 
 #include "core/amount.h"
 #include "core/date.h"
+#include "engine/wareki.h"
 #include "export/xml_save_doc.h"
 #include "statements/kessansyo_records.h"
 
@@ -36,9 +37,11 @@ public:
     // Kind 3: the real-estate record and the reader's full property list.
     const statements::TFudosanKessansyoRec* FudosanRec = nullptr;
     const statements::TFudosanSyotokuRecArray* FudosanList = nullptr;
-    // Kind 4: the agriculture record, and the fiscal year's first day for its era dates.
+    // Kind 4: the agriculture record, the fiscal year's first day for its era dates and the era
+    // table they are converted with.
     const statements::TNougyouKessansyoRec* NougyouRec = nullptr;
     Date Kishu = 0;
+    TGengoArray Gengo = BuiltInGengo();
     int SyotokuSyurui = 0;
     int ZeiKubun = 0;
     std::vector<Amount> SonekiData;

@@ -48,9 +48,9 @@ void PlaceSeizo(TKojinKessansyoRec& rec, const TBALANCE& b, const std::string& g
     } else if (g == "5600" && n == 1) {
         rec.Seizo[6].Kingaku = SignA(b, e);
     } else if (g == "5700") {
-        // Only the expense lines 7-20 belong to this group.
-        if (n <= 14)
-            if (auto* line = rec.Seizo.Find(n + 6)) line->Kingaku = SignA(b, e);
+        // Only the expense lines 7-20 belong to this group. Like every other spare line, the
+        // spare manufacturing lines 12-19 print the name of the account they carry.
+        if (n >= 1 && n <= 14) SetLine(rec.Seizo.Find(n + 6), b, SignA(b, e));
     } else if (g == "5810" && n == 1) {
         rec.Seizo[23].Kingaku = SignA(b, e);
     } else if (g == "5820" && n == 1) {
@@ -222,9 +222,13 @@ void CalcIppan(TKojinKessansyoRec& rec, const TGenkaSyokyakuRecArray& depreciati
     // 12. Balance-sheet totals.
     BalanceSheetTotals(rec);
 
-    // 13. Without manufacturing cost the lines are not printed; line 3 already used them.
+    // 13. Without manufacturing cost the lines are not printed; line 3 already used them. Their
+    // names go too, so that no spare line of a section the data set does not keep is named.
     if (genkaUse == 0)
-        for (auto& line : rec.Seizo) line.Kingaku = Amount();
+        for (auto& line : rec.Seizo) {
+            line.Kingaku = Amount();
+            line.Name.clear();
+        }
 }
 
 }  // namespace karuneo::statements

@@ -39,6 +39,7 @@ Amount BadDebtLimit(Amount receivables, double ratePercent, int hasuu);
 // The blue-return special deduction of a general or agriculture statement. Koujo7 is the income
 // before the deduction floored at 0; the deduction chosen by KoujoKubun (0: 650,000 yen, 1:
 // 100,000 yen) is what the real-estate statement (Koujo6) left of its ceiling, at most Koujo7.
+// A stored Koujo6 below 0 counts as nothing used: the deduction never exceeds its ceiling.
 // Sets `line` to it for choices 0 and 1; any other choice leaves `line` as it is.
 template <typename Rec>
 void CalcAoiroKoujo(Rec& rec, Amount koujoMae, Amount& line) {
@@ -46,6 +47,7 @@ void CalcAoiroKoujo(Rec& rec, Amount koujoMae, Amount& line) {
     rec.Koujo65Zumi = rec.Koujo65 = rec.Koujo10Zumi = rec.Koujo10 = Amount();
     auto deduction = [&rec](Amount ceiling, Amount& used, Amount& applied) {
         used = rec.Koujo6 >= ceiling ? ceiling : rec.Koujo6;
+        if (used < Amount()) used = Amount();
         applied = ceiling - used;
         if (rec.Koujo7 <= applied) applied = rec.Koujo7;
     };

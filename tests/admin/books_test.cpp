@@ -8,6 +8,7 @@
 
 #include "admin/book_tables.h"
 #include "admin/journal_generator.h"
+#include "engine/tax.h"
 
 namespace karuneo::admin {
 namespace {
@@ -15,12 +16,28 @@ namespace {
 constexpr BooksKind kAllKinds[] = {BooksKind::General, BooksKind::RealEstate, BooksKind::Agriculture,
                                    BooksKind::Corporate};
 
-const Books& Sample(BooksKind kind) {
-    static std::map<BooksKind, Books> cache;
-    auto it = cache.find(kind);
-    if (it == cache.end()) it = cache.emplace(kind, GenerateBooks(kind, 2023, 42, 3000)).first;
+const Books& Sample(BooksKind kind, bool edgeCases = false) {
+    static std::map<std::pair<BooksKind, bool>, Books> cache;
+    auto it = cache.find({kind, edgeCases});
+    if (it == cache.end()) {
+        GenerateOptions o;
+        o.kind = kind;
+        o.year = 2023;
+        o.seed = 42;
+        o.journalCount = 3000;
+        o.edgeCases = edgeCases;
+        it = cache.emplace(std::make_pair(kind, edgeCases), GenerateBooks(o)).first;
+    }
     return it->second;
 }
+
+// Every kind, plain and with edge cases (which begin in the seventh month).
+struct KindParam {
+    BooksKind kind;
+    bool edgeCases;
+    operator BooksKind() const { return kind; }
+};
+const Books& Sample(const KindParam& p) { return Sample(p.kind, p.edgeCases); }
 
 const Table* FindTable(const std::vector<Table>& tables, const std::string& name) {
     for (const Table& t : tables)
@@ -38,13 +55,18 @@ std::size_t Col(const Table& t, const std::string& name) {
 std::int64_t IntOf(const Value& v) { return std::get<std::int64_t>(v); }
 Amount AmountOf(const Value& v) { return std::get<Amount>(v); }
 
-class EveryKind : public ::testing::TestWithParam<BooksKind> {};
-INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::ValuesIn(kAllKinds),
-                         [](const auto& info) {
-                             std::string n(BooksKindName(info.param));
-                             std::erase(n, '-');
-                             return n;
-                         });
+class EveryKind : public ::testing::TestWithParam<KindParam> {};
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EveryKind,
+    ::testing::Values(KindParam{BooksKind::General, false}, KindParam{BooksKind::RealEstate, false},
+                      KindParam{BooksKind::Agriculture, false}, KindParam{BooksKind::Corporate, false},
+                      KindParam{BooksKind::General, true}, KindParam{BooksKind::RealEstate, true},
+                      KindParam{BooksKind::Agriculture, true}, KindParam{BooksKind::Corporate, true}),
+    [](const auto& info) {
+        std::string n(BooksKindName(info.param.kind));
+        std::erase(n, '-');
+        return n + (info.param.edgeCases ? "EdgeCases" : "");
+    });
 
 TEST_P(EveryKind, EveryEntryAndEveryPeriodBalances) {
     const Books& b = Sample(GetParam());
@@ -212,10 +234,18 @@ TEST_P(EveryKind, CashAndDepositNeverRunNegative) {
 }
 
 TEST_P(EveryKind, SameSeedSameBooksOtherSeedOtherBooks) {
-    const BooksKind kind = GetParam();
-    const std::vector<Table> a = BooksToTables(GenerateBooks(kind, 2023, 7, 500));
-    const std::vector<Table> b = BooksToTables(GenerateBooks(kind, 2023, 7, 500));
-    const std::vector<Table> c = BooksToTables(GenerateBooks(kind, 2023, 8, 500));
+    auto books = [&](std::uint64_t seed) {
+        GenerateOptions o;
+        o.kind = GetParam().kind;
+        o.year = 2023;
+        o.seed = seed;
+        o.journalCount = 500;
+        o.edgeCases = GetParam().edgeCases;
+        return BooksToTables(GenerateBooks(o));
+    };
+    const std::vector<Table> a = books(7);
+    const std::vector<Table> b = books(7);
+    const std::vector<Table> c = books(8);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].name, b[i].name);
@@ -261,6 +291,85 @@ TEST_P(EveryKind, FixedAssetRegisterAgreesWithTheAssetAccounts) {
         }
         EXPECT_EQ(bal, value) << chart.accounts[static_cast<std::size_t>(a)].name;
     }
+}
+
+// Books begun in the seventh month keep the eight periods before them as openings: the journal and
+// the movements of the database start with the books, the months before are movements by nature in
+// KAMOKU_PZ that lead from the fiscal-year opening to the opening of the books, and the tax totals
+// of those months stay, as the tax carried in with the openings.
+TEST(Books, BooksBegunDuringTheYearKeepTheMonthsBeforeAsOpenings) {
+    const Books& b = Sample(BooksKind::General, true);
+    const std::vector<Table> tables = BooksToTables(b);
+    const Table& settings = *FindTable(tables, "ACCDEF1");
+    EXPECT_EQ(IntOf(settings.rows[0][Col(settings, "KAISINO")]), 7);
+    EXPECT_EQ(std::get<Timestamp>(settings.rows[0][Col(settings, "KAISI")]).value,
+              EncodeDateOrZero(2023, 7, 1));
+    constexpr int kBefore = 8;  // months 1 to 6 and the adjustment periods 4 and 8
+
+    std::map<std::string, int> dac;
+    for (const ChartAccount& a : b.chart->accounts) dac[std::string(a.kcode)] = a.dac;
+    auto debitSigned = [&](const std::string& kcode, Amount byNature) {
+        return dac.at(kcode) == 1 || dac.at(kcode) == 4 ? byNature : -byNature;
+    };
+
+    // The journal written explains the movements written, and neither reaches before the books.
+    std::map<std::pair<std::string, std::int64_t>, std::pair<Amount, Amount>> journal, movements;
+    const Table& siwake = *FindTable(tables, "SIWAKE");
+    for (const auto& row : siwake.rows) {
+        const std::int64_t period = IntOf(row[Col(siwake, "MNUM")]);
+        ASSERT_GT(period, kBefore);
+        auto& m = journal[{std::get<std::string>(row[Col(siwake, "KCODE")]), period}];
+        const Amount moved = AmountOf(row[Col(siwake, "KINGAKU")]) + AmountOf(row[Col(siwake, "TAXGAKU")]);
+        (IntOf(row[Col(siwake, "TAISHAKU")]) == kDebit ? m.first : m.second) += moved;
+    }
+    EXPECT_EQ(IntOf(siwake.rows.front()[Col(siwake, "DENNO")]), 1) << "numbered from the books' first entry";
+    const Table& ms = *FindTable(tables, "KAMOKU_MS");
+    for (const auto& row : ms.rows) {
+        const std::int64_t period = IntOf(row[Col(ms, "MNUM")]);
+        ASSERT_GT(period, kBefore);
+        movements[{std::get<std::string>(row[Col(ms, "KCODE")]), period}] = {
+            AmountOf(row[Col(ms, "KAR_NUK")]) + AmountOf(row[Col(ms, "KAR_TAX")]),
+            AmountOf(row[Col(ms, "KAS_NUK")]) + AmountOf(row[Col(ms, "KAS_TAX")])};
+    }
+    EXPECT_TRUE(journal == movements);
+
+    // Openings: the fiscal year's, plus the months before the books, make the books' own.
+    std::map<std::string, Amount> before;
+    std::map<std::int64_t, Amount> taxBefore;  // debit-signed, per period
+    const Table& pz = *FindTable(tables, "KAMOKU_PZ");
+    for (const auto& row : pz.rows) {
+        const std::int64_t period = IntOf(row[Col(pz, "MNUM")]);
+        if (period < 1) continue;
+        ASSERT_LE(period, kBefore);
+        const std::string kcode = std::get<std::string>(row[Col(pz, "KCODE")]);
+        before[kcode] += AmountOf(row[Col(pz, "NUKIZAN")]) + AmountOf(row[Col(pz, "ZEIGAKU")]);
+        taxBefore[period] += debitSigned(kcode, AmountOf(row[Col(pz, "ZEIGAKU")]));
+    }
+    const Table& sz = *FindTable(tables, "KAMOKU_SZ");
+    Amount balance, profitAtStart;
+    for (std::size_t i = 0; i < sz.rows.size(); ++i) {
+        const auto& row = sz.rows[i];
+        const std::string kcode = std::get<std::string>(row[Col(sz, "KCODE")]);
+        EXPECT_EQ(AmountOf(row[Col(sz, "KISHU0")]), b.opening[i]) << kcode;
+        EXPECT_EQ(AmountOf(row[Col(sz, "KAISIZAN")]), b.opening[i] + before[kcode]) << kcode;
+        balance += debitSigned(kcode, AmountOf(row[Col(sz, "KAISIZAN")]));
+        if (b.chart->accounts[i].bpflg == 'P') profitAtStart += AmountOf(row[Col(sz, "KAISIZAN")]);
+    }
+    EXPECT_EQ(balance, Amount()) << "the openings of the books balance";
+    EXPECT_NE(profitAtStart, Amount()) << "half a year of income and expense is carried in";
+
+    // The tax totals of the months before the books hold exactly the tax carried in.
+    std::map<std::int64_t, Amount> totals;
+    const Table& tax = *FindTable(tables, "KAMOKU_TAX");
+    for (const auto& row : tax.rows) {
+        const std::int64_t period = IntOf(row[Col(tax, "MNUM")]);
+        if (period <= kBefore)
+            totals[period] += AmountOf(row[Col(tax, "KAR_TAX")]) - AmountOf(row[Col(tax, "KAS_TAX")]);
+    }
+    for (auto& [period, t] : taxBefore)
+        if (t.isZero()) totals.try_emplace(period);
+    EXPECT_TRUE(totals == taxBefore);
+    EXPECT_FALSE(totals.empty());
 }
 
 TEST(Books, WageSchedulesAgreeWithTheWageAccounts) {
@@ -385,6 +494,22 @@ TEST(Books, BasicSettingsNameTheKindAndTheYear) {
         EXPECT_EQ(std::get<Timestamp>(row[Col(t, "KISHU")]).value, EncodeDateOrZero(2022, 1, 1));
         EXPECT_EQ(std::get<Timestamp>(row[Col(t, "KIMATU")]).value, EncodeDateOrZero(2022, 12, 31));
     }
+}
+
+// The settings carry the rate table of the accounting engine: each rate kind's rate from its day.
+TEST(Books, SettingsHoldTheRatesAndTheirFirstDays) {
+    const Books b = GenerateBooks(BooksKind::General, 2023, 5, 10, true);
+    const Table& t = b.basicSettings;
+    const auto& row = t.rows.at(0);
+    for (int kind = 1; kind <= 5; ++kind) {
+        SCOPED_TRACE(kind);
+        const std::string n = std::to_string(kind);
+        const Date day = std::get<Timestamp>(row[Col(t, "CHG_DAYS" + n)]).value;
+        const Amount rate = AmountOf(row[Col(t, "NEW_TAX_RATE" + n)]);
+        EXPECT_EQ(engine::GetTaxRate(kind, day, {8, 1}), rate);
+        EXPECT_EQ(AmountOf(row[Col(t, "OLD_TAX_RATE" + n)]), rate);
+    }
+    EXPECT_EQ(AmountOf(row[Col(t, "NEW_TAX_RATE4")]), Amount::fromYen(10));
 }
 
 TEST(Books, TaxRateFollowsTheDateOfTheEntry) {

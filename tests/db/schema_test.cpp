@@ -30,8 +30,9 @@ db::ConnectParams Params() {
     return params;
 }
 
-// A tiny sole proprietor's books, fiscal year 2024, books beginning in month 4 (KAISINO 4:
-// periods 1 to 4 lie before the books and come from KAMOKU_PZ).
+// A tiny sole proprietor's books, fiscal year 2024, kept from the first month (KAISINO 1). The
+// procedure returns KISHU0 and the ZANP columns whatever the start month, so they are filled
+// here too; the tax of the months before a later start is in the mid-year book further down.
 //
 // Statement lines (EXTERKS) and the accounts attached to them:
 //   REC 1  1100/1  "現金"      101 cash                    caption -> codes "-"
@@ -60,7 +61,7 @@ db::ConnectParams Params() {
 //              year), KISHU0 90,000 (this year), KAISIZAN 100,000 = 90,000 + 10,000
 constexpr const char* kBook = R"SQL(
 INSERT INTO ACCDEF1 (REC, SHOUGOU, KISHU, KIMATU, KAISI, KAISINO)
-  VALUES (1, 'テスト商店', '2024-01-01', '2024-12-31', '2024-04-01', 4);
+  VALUES (1, 'テスト商店', '2024-01-01', '2024-12-31', '2024-01-01', 1);
 INSERT INTO ACCDEF2 (KNAME, KCODE) VALUES ('仮払消費税', '201');
 INSERT INTO ACCDEF2 (KNAME, KCODE) VALUES ('仮受消費税', '301');
 
@@ -161,11 +162,12 @@ protected:
         dir_.reset();
     }
 
+    static std::vector<SourceRow> Load(int tax, int zentax) { return LoadFrom(*db_, tax, zentax); }
     // The rows of SP_SISANHYO_KESSAN in the order the procedure gives them.
-    static std::vector<SourceRow> Load(int tax, int zentax) {
-        db::Transaction tr(*db_, db::TransactionKind::Snapshot);
+    static std::vector<SourceRow> LoadFrom(db::Database& db, int tax, int zentax) {
+        db::Transaction tr(db, db::TransactionKind::Snapshot);
         tr.start();
-        db::Statement st(*db_, tr, "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
+        db::Statement st(db, tr, "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
         st.setInt("TAX", tax);
         st.setInt("ZENTAX", zentax);
         std::vector<SourceRow> rows;
@@ -348,6 +350,113 @@ TEST_F(BalanceSourceTest, WithoutTaxAccountsTaxExclusiveOnlyDropsTheTax) {
     EXPECT_EQ(got.at(5).second, Yen(100000));
     EXPECT_EQ(got.at(12).second, Yen(0));
     EXPECT_EQ(got.at(3).first, Yen(0));
+}
+
+// Books that begin in month 4 (KAISINO 4: periods 1 to 4 lie before them), kept the way a year
+// begun in January would have been cut at the start:
+//   period 1, before the books: sales 100,000 + 8,000 tax, purchases 30,000 + 2,400, all in cash;
+//     so KAMOKU_PZ MNUM 1 holds net and tax by nature, KAISIZAN the balance at the start (cash
+//     90,000 + 108,000 - 32,400 = 165,600 with KISHU0 90,000; sales 108,000; purchases 32,400),
+//     and KAMOKU_TAX period 1 the tax of those openings by class (output 8,000, input 2,400);
+//   period 5, in the books: sales 50,000 + 4,000 in cash.
+constexpr const char* kMidYearBook = R"SQL(
+INSERT INTO ACCDEF1 (REC, SHOUGOU, KISHU, KIMATU, KAISI, KAISINO)
+  VALUES (1, 'テスト商店', '2024-01-01', '2024-12-31', '2024-04-01', 4);
+INSERT INTO ACCDEF2 (KNAME, KCODE) VALUES ('仮払消費税', '201');
+INSERT INTO ACCDEF2 (KNAME, KCODE) VALUES ('仮受消費税', '301');
+INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) VALUES (1, '1100', 1, '現金');
+INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) VALUES (3, '1100', 9, '');
+INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) VALUES (12, '2100', 6, '');
+INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) VALUES (5, '4100', 1, '');
+INSERT INTO EXTERKS (REC, KGROUP, SUBREC, KNAME1) VALUES (6, '5200', 1, '');
+INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM1, GROUPM2, BPFLG, DAC, EXT1_KS)
+  VALUES ('101', '1001', '現金', '1100', '1110', 'B', 1, 1);
+INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM1, GROUPM2, BPFLG, DAC, EXT1_KS)
+  VALUES ('201', '1501', '仮払消費税', '1100', '1370', 'B', 1, 3);
+INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM1, GROUPM2, BPFLG, DAC, EXT1_KS)
+  VALUES ('301', '2501', '仮受消費税', '2100', '2170', 'B', 3, 12);
+INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM1, GROUPM2, BPFLG, DAC, EXT1_KS)
+  VALUES ('401', '4001', '売上', '4100', '4110', 'P', 3, 5);
+INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM1, GROUPM2, BPFLG, DAC, EXT1_KS)
+  VALUES ('501', '5001', '仕入', '5200', '5210', 'P', 1, 6);
+INSERT INTO KAMOKU_SZ (KCODE, KAISIZAN, KISHU0) VALUES ('101', 165600, 90000);
+INSERT INTO KAMOKU_SZ (KCODE) VALUES ('201');
+INSERT INTO KAMOKU_SZ (KCODE) VALUES ('301');
+INSERT INTO KAMOKU_SZ (KCODE, KAISIZAN) VALUES ('401', 108000);
+INSERT INTO KAMOKU_SZ (KCODE, KAISIZAN) VALUES ('501', 32400);
+INSERT INTO KAMOKU_PZ (KCODE, MNUM, NUKIZAN, ZEIGAKU) VALUES ('101', 1, 75600, 0);
+INSERT INTO KAMOKU_PZ (KCODE, MNUM, NUKIZAN, ZEIGAKU) VALUES ('401', 1, 100000, 8000);
+INSERT INTO KAMOKU_PZ (KCODE, MNUM, NUKIZAN, ZEIGAKU) VALUES ('501', 1, 30000, 2400);
+INSERT INTO KAMOKU_MS (KCODE, MNUM, KAR_NUK) VALUES ('101', 5, 54000);
+INSERT INTO KAMOKU_MS (KCODE, MNUM, KAS_NUK, KAS_TAX) VALUES ('401', 5, 50000, 4000);
+INSERT INTO KAMOKU_TAX (MNUM, KKUBUN, KAS_NUK, KAS_TAX) VALUES (1, 1, 100000, 8000);
+INSERT INTO KAMOKU_TAX (MNUM, KKUBUN, KAR_NUK, KAR_TAX) VALUES (1, 2, 30000, 2400);
+INSERT INTO KAMOKU_TAX (MNUM, KKUBUN, KAS_NUK, KAS_TAX) VALUES (5, 1, 50000, 4000);
+)SQL";
+
+class MidYearSourceTest : public BalanceSourceTest {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<test::TempDir>();
+        db_ = std::make_unique<db::Database>(
+            db::Database::create((dir_->path() / "qxacc.fdb").string(), Params()));
+        db::ExecuteScript(*db_, schema::UserSchemaSql());
+        db::ExecuteScript(*db_, kMidYearBook);
+    }
+    static void TearDownTestSuite() {
+        db_.reset();
+        dir_.reset();
+    }
+    static std::vector<SourceRow> Load(int tax) { return LoadFrom(*db_, tax, -1); }
+
+    static std::unique_ptr<test::TempDir> dir_;
+    static std::unique_ptr<db::Database> db_;
+};
+
+std::unique_ptr<test::TempDir> MidYearSourceTest::dir_;
+std::unique_ptr<db::Database> MidYearSourceTest::db_;
+
+TEST_F(MidYearSourceTest, TaxExclusiveOpeningsLeaveTheirTaxWithTheTaxAccounts) {
+    const std::vector<SourceRow> inclusive = Load(0), exclusive = Load(1);
+    struct Case {
+        int mstrec;
+        const char* column;
+        std::int64_t inclusive, exclusive;
+    };
+    const Case cases[] = {
+        {5, "KAISIZAN", 108000, 100000},  // sales lose the tax of the months before the books
+        {5, "ZANP01", 108000, 100000},
+        {5, "KAS05", 54000, 50000},
+        {6, "KAISIZAN", 32400, 30000},    // purchases too
+        {6, "ZANP01", 32400, 30000},
+        {12, "KAISIZAN", 0, 8000},        // the output tax receives class 1 of those months
+        {12, "ZANP01", 0, 8000},
+        {12, "KAS01", 0, 0},              // in its opening, not as a movement of the books
+        {12, "KAS05", 0, 4000},           // and the books' own tax as before
+        {3, "KAISIZAN", 0, 2400},         // the input tax class 2
+        {3, "ZANP01", 0, 2400},
+        {3, "KAR01", 0, 0},
+        {1, "KAISIZAN", 165600, 165600},  // cash carried no tax
+        {1, "KISHU0", 90000, 90000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("line ") + std::to_string(c.mstrec) + " " + c.column);
+        EXPECT_EQ(Line(inclusive, c.mstrec).amount.at(c.column), Yen(c.inclusive));
+        EXPECT_EQ(Line(exclusive, c.mstrec).amount.at(c.column), Yen(c.exclusive));
+    }
+    // In both views the months before the books balance, and explain each opening.
+    for (const auto* rows : {&inclusive, &exclusive}) {
+        Amount debitSigned;
+        for (const SourceRow& row : *rows) {
+            const Amount moved = row.amount.at("KAISIZAN") - row.amount.at("KISHU0");
+            Amount detail;
+            for (int n = 1; n <= 4; ++n) detail += row.amount.at(Column("ZANP", n));
+            EXPECT_EQ(moved, detail) << "line " << row.number.at("MSTREC");
+            const int cls = row.number.at("TAISHAKU");
+            debitSigned += (cls == 1 || cls == 4) ? moved : -moved;
+        }
+        EXPECT_EQ(debitSigned, Amount());
+    }
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -78,9 +78,37 @@ TEST(BalanceCalc, CollectsIntoTotalsBySignOfClass) {
     EXPECT_EQ(t.total("5880").RangeClose, Yen(4));
     EXPECT_EQ(t.total("5250").RangeClose, Yen(4)) << "5250 takes the values of 5880";
     EXPECT_EQ(t.total("5400").RangeClose, Yen(4)) << "5400 = 5250 (before it takes 5880) + 5880 + own";
-    // 5900 = 4800 - 5400: its own collection is overwritten by the formula.
-    EXPECT_EQ(t.total("5900").RangeClose, Yen(-4));
+    // 5900 = 4800 - 5400 - its own lines: the expense on 5850 stays in the gross profit.
+    EXPECT_EQ(t.total("5900").RangeClose, Yen(-13));
     EXPECT_EQ(t.total("5900").TotalCount, 1);
+}
+
+// One expense on a line that each profit total collects itself, and one on the lines of 8400:
+//   sales 1,000,000; expenses 5850: 10,000, 6190: 20,000, 7290: 30,000, 8285: 40,000, 8300: 5,000
+//   5900 = 1,000,000 - 0 - 10,000 = 990,000;  6200 = 990,000 - 0 - 20,000 = 970,000
+//   7300 = 970,000 + 0 - 0 - 30,000 = 940,000; 8290 = 940,000 + 0 - 0 - 40,000 = 900,000
+//   8400 = 900,000 - 5,000 = 895,000, the cash left: 1,000,000 - 105,000, so 3480 says the same.
+TEST(BalanceCalc, ProfitTotalsKeepTheLinesOfTheirOwnRanges) {
+    BalanceTable t;
+    t.add("1110", 1, Yen(0), 5, Yen(1000000), Yen(105000));
+    t.add("4110", 3, Yen(0), 5, Yen(0), Yen(1000000));
+    const struct {
+        const char* groupm2;
+        std::int64_t yen;
+    } expenses[] = {{"5850", 10000}, {"6190", 20000}, {"7290", 30000}, {"8285", 40000}, {"8300", 5000}};
+    for (const auto& e : expenses) t.add(e.groupm2, 1, Yen(0), 5, Yen(e.yen));
+    Whole(t, Sole());
+    const struct {
+        const char* code;
+        std::int64_t close;
+    } expected[] = {{"5900", 990000}, {"6200", 970000}, {"7300", 940000},
+                    {"8290", 900000}, {"8400", 895000}, {"3480", 895000}};
+    for (const auto& x : expected) {
+        SCOPED_TRACE(x.code);
+        EXPECT_EQ(t.total(x.code).RangeClose, Yen(x.close));
+        EXPECT_EQ(t.total(x.code).RangeCredit, Yen(x.close)) << "a profit total's credit is its change";
+    }
+    EXPECT_EQ(t.total("6200").TotalCount, 1);
 }
 
 // A small sole proprietor's year: cash, stock, prepaid, capital, sales and one expense.

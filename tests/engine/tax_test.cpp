@@ -101,6 +101,12 @@ TEST(TaxRate, ByKindDateAndDataVersion) {
         {3, 1997, 3, 31, v8, 3}, {1, 1997, 4, 1, v8, 3}, {3, 1997, 4, 1, v8, 5}, {3, 2014, 3, 31, v8, 5},
         {0, 2014, 4, 1, v8, 8},  {2, 2014, 4, 1, v8, 5}, {1, 2014, 4, 1, v8, 3}, {3, 2014, 4, 1, v61, 8},
         {3, 2014, 4, 1, v60, 5}, {3, 2020, 1, 1, v5, 5},
+        // 10 % and the reduced 8 % from 2019-10-01; before it they give the standard 8 %, and the
+        // standard rate (kind 0, or a kind the table does not know) becomes 10 % on that day.
+        {0, 2019, 9, 30, v8, 8}, {0, 2019, 10, 1, v8, 10}, {9, 2019, 10, 1, v8, 10},
+        {4, 2019, 10, 1, v8, 10}, {5, 2019, 10, 1, v8, 8}, {4, 2019, 9, 30, v8, 8},
+        {5, 2019, 9, 30, v8, 8},  {3, 2023, 6, 1, v8, 8},   {2, 2023, 6, 1, v8, 5},
+        {4, 2023, 6, 1, v60, 5},  {0, 2023, 6, 1, v61, 10},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetTaxRate(c.kind, EncodeDateOrZero(c.y, c.m, c.d), c.v), Amount::fromYen(c.rate))
@@ -109,6 +115,10 @@ TEST(TaxRate, ByKindDateAndDataVersion) {
     EXPECT_EQ(EffectiveRateKind(3, EncodeDateOrZero(2014, 3, 31), v8), 0);
     EXPECT_EQ(EffectiveRateKind(1, EncodeDateOrZero(2014, 3, 31), v8), 1);
     EXPECT_EQ(EffectiveRateKind(3, EncodeDateOrZero(2014, 4, 1), v8), 3);
+    EXPECT_EQ(EffectiveRateKind(4, EncodeDateOrZero(2019, 9, 30), v8), 0);
+    EXPECT_EQ(EffectiveRateKind(4, EncodeDateOrZero(2019, 10, 1), v8), 4);
+    EXPECT_EQ(EffectiveRateKind(5, EncodeDateOrZero(2019, 10, 1), v8), 5);
+    EXPECT_EQ(EffectiveRateKind(5, EncodeDateOrZero(2019, 10, 1), v60), 0);
 }
 
 TEST(TaxCheck, CodesAllowedOnTheTaxAccounts) {
@@ -167,6 +177,16 @@ TEST(TaxCheck, SpecificPurchaseCodesNeedTheirDateAndRate) {
     EXPECT_TRUE(CheckTaxCodeForAccount(message, "EXP", code, counter, EncodeDateOrZero(2015, 10, 1),
                                        Amount::fromYen(8), ctx));
     EXPECT_EQ(message, "");
+    // The 10 % rate of 2019-10-01 on is a rate these codes take too.
+    message = "old";
+    EXPECT_TRUE(CheckTaxCodeForAccount(message, "EXP", code, counter, EncodeDateOrZero(2019, 10, 1),
+                                       Amount::fromYen(10), ctx));
+    EXPECT_EQ(message, "");
+    code = 582;
+    EXPECT_FALSE(CheckTaxCodeForAccount(message, "EXP", code, counter, EncodeDateOrZero(2019, 10, 1),
+                                        Amount::fromYen(3), ctx));
+    EXPECT_EQ(message,
+              "特定課税仕入れ用の消費税コード[551,552,553,581,582,583]では税率[3%]は使用できません。");
 }
 
 }  // namespace

@@ -173,7 +173,17 @@ TEST(FudosanBody, ContractMonthAndAreaTexts) {
                  {12345000, "1234.50"},
                  {0, "  0.00"},
                  {1234567, "123.46"},
-                 {1234567890, "123456.79"}};
+                 {1234567890, "123456.79"},
+                 // Rounded from the exact amount, halves away from zero: a binary double would give
+                 // 2.00 and 0.12 here, and -0.00 below.
+                 {20050, "  2.01"},
+                 {1250, "  0.13"},
+                 {-10, "  0.00"},
+                 {-49, "  0.00"},
+                 {-50, " -0.01"},
+                 {-20050, " -2.01"},
+                 {-12345000, "-1234.50"},
+                 {99950, " 10.00"}};
     for (const auto& a : areas) EXPECT_EQ(MensekiText(Amount::fromRaw(a.raw)), a.text) << a.raw;
 }
 

@@ -26,13 +26,14 @@ Amount Yen(std::int64_t y) { return Amount::fromYen(y); }
 Amount Raw(std::int64_t r) { return Amount::fromRaw(r); }
 
 // Builds DATA for `rec` through the income-tax builder and returns "NOUGYOUSYOTOKU".
-XmlElement Build(const TNougyouKessansyoRec& rec, bool utiwake) {
+XmlElement Build(const TNougyouKessansyoRec& rec, bool utiwake, const TGengoArray& eras = BuiltInGengo()) {
     TXmlSaveDoc doc;
     doc.AddRoot("REPORT");
     TSyotokuZeiDataMake make;
     make.NougyouRec = &rec;
     make.UtiwakeUmu = utiwake;
     make.Kishu = EncodeDateOrZero(2023, 1, 1);
+    make.Gengo = eras;
     EXPECT_EQ(make.MakeSyotokuZeiData(doc, kNougyouSyotoku, 0), kKekkaMade);
     const auto parsed = ParseXml(doc.ToBytes());
     const XmlElement& data = parsed.root.at("DATA");
@@ -320,6 +321,19 @@ TEST(NougyouBody, AcquisitionDateText) {
         EXPECT_EQ(SyutokuDateText(row, c.kishu), c.text) << c.nen << "/" << c.tuki << "/" << c.hi;
     }
 
+    // An era the installation's table adds (made up here, beginning 2031-04-01) is honoured; the
+    // built-in table does not know its sign.
+    TGengoArray eras = BuiltInGengo();
+    eras.insert(eras.begin(), TGengoRec{"架空", "K", EncodeDateOrZero(2031, 4, 1), 2031});
+    TKajyuGyubaIkuseiRec made;
+    made.SyutokuNen = "K02";
+    made.SyutokuTuki = "03";
+    made.SyutokuHi = "15";
+    EXPECT_EQ(SyutokuDateText(made, EncodeDateOrZero(2033, 1, 1), eras), "20320315");
+    EXPECT_EQ(SyutokuDateText(made, EncodeDateOrZero(2033, 1, 1)), "");
+    made.SyutokuNen = "R05";  // the older eras stay
+    EXPECT_EQ(SyutokuDateText(made, EncodeDateOrZero(2033, 1, 1), eras), "20230315");
+
     TNougyouKessansyoRec rec;
     rec.Kajyugyuba[2].SyutokuNen = "H30";
     rec.Kajyugyuba[2].SyutokuTuki = "04";
@@ -327,6 +341,11 @@ TEST(NougyouBody, AcquisitionDateText) {
     const XmlElement body = Build(rec, true);
     EXPECT_EQ(body.at("KAJUGYUUBAHIYOU").children[0].textAt("SYUTOKU_NENGAPPI"), "");
     EXPECT_EQ(body.at("KAJUGYUUBAHIYOU").children[1].textAt("SYUTOKU_NENGAPPI"), "20180401");
+    // The builder converts with the era table it is given.
+    rec.Kajyugyuba[1].SyutokuNen = "K01";
+    rec.Kajyugyuba[1].SyutokuTuki = "04";
+    rec.Kajyugyuba[1].SyutokuHi = "01";
+    EXPECT_EQ(Build(rec, true, eras).at("KAJUGYUUBAHIYOU").children[0].textAt("SYUTOKU_NENGAPPI"), "20310401");
 }
 
 }  // namespace

@@ -102,16 +102,23 @@ TEST(EngineBooksJournal, TaxPartsAllArriveOnTheTaxAccounts) {
     EXPECT_GT(taxIn + taxOut, Amount());
 }
 
-// A user database made from generated books, open in the data module.
+// A user database made from generated books, open in the data module. With edge cases the books
+// begin in the seventh month and hold accounts on the lines the profit totals collect themselves.
 class BooksDatabase : public ::testing::Test {
 protected:
-    void open(BooksKind kind) {
-        books = admin::GenerateBooks(kind, 2023, 11, 1500);
+    void open(BooksKind kind, bool edgeCases = false) {
+        admin::GenerateOptions o;
+        o.kind = kind;
+        o.year = 2023;
+        o.seed = 11;
+        o.journalCount = 1500;
+        o.edgeCases = edgeCases;
+        books = admin::GenerateBooks(o);
         admin::CreateUserDatabase(dir.path() / "data", books);
         dm.IBDatabaseDAT.connect((dir.path() / "data" / "qxacc.fdb").string(), data::TDM::ConnectionParams());
         settings.dataType = admin::DataTypeOf(kind);
         settings.codeType = admin::CodeTypeOf(kind);
-        settings.kaisino = 1;
+        settings.kaisino = admin::StartMonthOf(o);
     }
     void TearDown() override { dm.IBDatabaseDAT.forceClose(); }
 
@@ -122,13 +129,22 @@ protected:
     TLoadSettings settings;
 };
 
-class EngineBooks : public BooksDatabase, public ::testing::WithParamInterface<BooksKind> {
-protected:
-    void SetUp() override { open(GetParam()); }
+struct BooksParam {
+    BooksKind kind;
+    bool edgeCases;
 };
 
+class EngineBooks : public BooksDatabase, public ::testing::WithParamInterface<BooksParam> {
+protected:
+    void SetUp() override { open(GetParam().kind, GetParam().edgeCases); }
+};
+
+// Books begun during the year keep the months before them in their openings, so over the whole
+// year only the closing balances, the balance-sheet openings and the totals are the journal's; the
+// debits and credits are those of the books.
 TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
-    const bool sole = admin::IsSoleProprietor(GetParam());
+    const bool sole = admin::IsSoleProprietor(GetParam().kind);
+    const bool midYear = settings.kaisino > 1;
     for (int taxMode : {0, 1}) {
         SCOPED_TRACE(taxMode == 1 ? "tax-exclusive" : "tax-inclusive");
         const int count = GetBalanceLineCount();
@@ -139,7 +155,7 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
             LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load))
             << (messages.shown.empty() ? "" : messages.shown.back().text);
         EXPECT_FALSE(dm.IBTransactionDATSS.active());
-        TCalcSettings cs{settings.dataType, 1, false};
+        TCalcSettings cs{settings.dataType, settings.kaisino, false};
         pcBalanceSheet_Calcu(lines, count - 1, 0, kKindGiven, 1, 16, cs, nullptr);
 
         const Expected x = FromJournal(books, taxMode == 1);
@@ -161,9 +177,11 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
                 carry = &b;
                 continue;
             }
-            EXPECT_EQ(b.RangeOpen, open);
-            EXPECT_EQ(b.RangeDebit, x.debit.at(rec));
-            EXPECT_EQ(b.RangeCredit, x.credit.at(rec));
+            if (!midYear || x.bspl.at(rec) == 'B') EXPECT_EQ(b.RangeOpen, open);
+            if (!midYear) {
+                EXPECT_EQ(b.RangeDebit, x.debit.at(rec));
+                EXPECT_EQ(b.RangeCredit, x.credit.at(rec));
+            }
             EXPECT_EQ(b.RangeClose, close);
             const Amount signedClose = AddsToTotal(dac) ? close : -close;
             if (g[0] == '1') assets += signedClose;
@@ -177,10 +195,25 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
         EXPECT_EQ(total("4800"), sales);
         EXPECT_EQ(total("8400"), profit);
         EXPECT_EQ(total("3900"), total("1900"));
-        EXPECT_EQ(total("5900"), total("4800") - total("5400"));
-        EXPECT_EQ(total("6200"), total("5900") - total("6180"));
-        EXPECT_EQ(total("7300"), total("6200") + total("7180") - total("7280"));
-        EXPECT_EQ(total("8290"), total("7300") + total("8180") - total("8280"));
+        // Each profit total also takes the lines of its own range (the edge cases' accounts).
+        auto own = [&](const char* lower, const char* upper) {
+            Amount a;
+            for (int i = kFirstAccountLine; i <= load.lastFilled; ++i) {
+                const std::string& g = lines[i].KMK.GROUPM2;
+                if (g > lower && g < upper)
+                    a += AddsToTotal(lines[i].KMK.TAISHAKU) ? lines[i].RangeClose : -lines[i].RangeClose;
+            }
+            return a;
+        };
+        EXPECT_EQ(total("5900"), total("4800") - total("5400") - own("5829", "5900"));
+        EXPECT_EQ(total("6200"), total("5900") - total("6180") - own("6180", "6200"));
+        EXPECT_EQ(total("7300"), total("6200") + total("7180") - total("7280") - own("7280", "7300"));
+        EXPECT_EQ(total("8290"), total("7300") + total("8180") - total("8280") - own("8280", "8290"));
+        if (GetParam().edgeCases && sole) {
+            EXPECT_NE(own("5829", "5900") + own("6180", "6200") + own("7280", "7300") + own("8280", "8290"),
+                      Amount())
+                << "the edge cases post to the lines the profit totals collect";
+        }
         if (carry != nullptr) {
             EXPECT_FALSE(sole);
             EXPECT_EQ(carry->RangeClose - carry->RangeOpen, profit) << "this year's income is carried";
@@ -194,17 +227,58 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
         EXPECT_NE(total("4800"), Amount());
     }
     EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(dm.Warnings.Empty()) << "the openings explain themselves";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EngineBooks,
-                         ::testing::Values(BooksKind::General, BooksKind::RealEstate, BooksKind::Agriculture,
-                                           BooksKind::Corporate),
+                         ::testing::Values(BooksParam{BooksKind::General, false},
+                                           BooksParam{BooksKind::RealEstate, false},
+                                           BooksParam{BooksKind::Agriculture, false},
+                                           BooksParam{BooksKind::Corporate, false},
+                                           BooksParam{BooksKind::General, true},
+                                           BooksParam{BooksKind::RealEstate, true},
+                                           BooksParam{BooksKind::Agriculture, true},
+                                           BooksParam{BooksKind::Corporate, true}),
                          [](const auto& info) {
-                             std::string n(admin::BooksKindName(info.param));
+                             std::string n(admin::BooksKindName(info.param.kind));
                              for (char& c : n)
                                  if (c == '-') c = '_';
-                             return n;
+                             return n + (info.param.edgeCases ? "_edge_cases" : "");
                          });
+
+// Books begun in the seventh month whose stored data cannot give the whole year: the run says
+// what is missing instead of writing a file that looks complete.
+TEST_F(BooksDatabase, OpeningsTheStoredDataCannotExplainAreWarnedOf) {
+    open(BooksKind::General, true);
+    auto load = [&](int taxMode) {
+        dm.Warnings.Clear();
+        std::vector<TBALANCE> lines(500);
+        std::vector<TQSORT> sort(500);
+        EXPECT_TRUE(LoadKessanBalance(dm, lines, 499, sort, 0, 0, taxMode, 1, 499, settings));
+        return dm.Warnings.Items();
+    };
+    auto exec = [&](const std::string& sql) {
+        db::Transaction tr(dm.IBDatabaseDAT);
+        tr.start();
+        db::Statement st(dm.IBDatabaseDAT, tr, sql);
+        st.execute();
+        tr.commit();
+    };
+    EXPECT_TRUE(load(1).empty());
+    // A suite whose tax totals cover only the periods of its books: the tax carried in with the
+    // openings has no class, and a tax-exclusive run says it could not move it.
+    exec("DELETE FROM KAMOKU_TAX WHERE MNUM <= 8");
+    std::vector<std::string> notes = load(1);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("仮受消費税・仮払消費税に振り替えられていません"), std::string::npos) << notes[0];
+    EXPECT_TRUE(load(0).empty()) << "a tax-inclusive run moves no tax";
+    // An opening without the months before it: whatever the mode, that line cannot be made whole.
+    exec("DELETE FROM KAMOKU_PZ WHERE KCODE = '4110' AND MNUM BETWEEN 1 AND 8");
+    notes = load(0);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("「売上(収入)金額」"), std::string::npos) << notes[0];
+    EXPECT_TRUE(messages.shown.empty());
+}
 
 using EngineLoadFailure = BooksDatabase;
 

@@ -102,6 +102,46 @@ void GoldenBooks::postMonthly(const char* debit, const char* credit, std::int64_
     for (int m = 1; m <= 12; ++m) post(m + (m - 1) / 3, debit, credit, yen);
 }
 
+void GoldenBooks::taxTotal(int period, int kkubun, admin::Side side, std::int64_t net, std::int64_t tax) {
+    admin::TaxTotal* total = nullptr;
+    for (admin::TaxTotal& t : books_.taxTotals)
+        if (t.period == period && t.kkubun == kkubun) total = &t;
+    if (total == nullptr) {
+        books_.taxTotals.push_back({});
+        total = &books_.taxTotals.back();
+        total->period = period;
+        total->kkubun = kkubun;
+    }
+    (side == admin::kDebit ? total->karNuk : total->kasNuk) += Amount::fromYen(net);
+    (side == admin::kDebit ? total->karTax : total->kasTax) += Amount::fromYen(tax);
+}
+
+void GoldenBooks::sale(int period, const char* debit, const char* credit, std::int64_t net,
+                       std::int64_t tax) {
+    post(period, debit, credit, net);
+    books_.movements[static_cast<std::size_t>(index(debit))][static_cast<std::size_t>(period)].karNuk +=
+        Amount::fromYen(tax);
+    books_.movements[static_cast<std::size_t>(index(credit))][static_cast<std::size_t>(period)].kasTax +=
+        Amount::fromYen(tax);
+    taxTotal(period, 1, admin::kCredit, net, tax);
+}
+
+void GoldenBooks::purchase(int period, const char* debit, const char* credit, std::int64_t net,
+                           std::int64_t tax) {
+    post(period, debit, credit, net);
+    books_.movements[static_cast<std::size_t>(index(debit))][static_cast<std::size_t>(period)].karTax +=
+        Amount::fromYen(tax);
+    books_.movements[static_cast<std::size_t>(index(credit))][static_cast<std::size_t>(period)].kasNuk +=
+        Amount::fromYen(tax);
+    taxTotal(period, 2, admin::kDebit, net, tax);
+}
+
+void GoldenBooks::startAt(int month) {
+    books_.options.startMonth = month;
+    setting("KAISINO", std::int64_t{month});
+    setting("KAISI", admin::Timestamp{EncodeDateOrZero(books_.options.year, month, 1)});
+}
+
 void GoldenBooks::setting(const std::string& column, admin::Value value) {
     admin::Table& t = books_.basicSettings;
     for (std::size_t i = 0; i < t.columns.size(); ++i) {

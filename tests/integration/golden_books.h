@@ -45,6 +45,12 @@ public:
     void post(int period, const char* debit, const char* credit, std::int64_t yen);
     // The same posting in every month of the year.
     void postMonthly(const char* debit, const char* credit, std::int64_t yen);
+    // A taxable sale: `debit` receives net + tax, `credit` carries the net and the output tax.
+    void sale(int period, const char* debit, const char* credit, std::int64_t net, std::int64_t tax);
+    // A taxable purchase or expense: `debit` carries the net and the input tax, `credit` pays both.
+    void purchase(int period, const char* debit, const char* credit, std::int64_t net, std::int64_t tax);
+    // Books that begin in `month` of the fiscal year: the months before are kept as openings.
+    void startAt(int month);
     // A column of the single ACCDEF1 row.
     void setting(const std::string& column, admin::Value value);
     // A blue-return statement table (AO_*).
@@ -55,6 +61,7 @@ public:
 
 private:
     int index(const char* kcode) const;
+    void taxTotal(int period, int kkubun, admin::Side side, std::int64_t net, std::int64_t tax);
     admin::Books books_;
 };
 

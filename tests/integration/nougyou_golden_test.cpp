@@ -3,6 +3,7 @@
 // the statement tables the test writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -339,6 +340,44 @@ TEST_F(NougyouGoldenTest, BooksAndSchedulesWithBreakdowns) {
                "TOKUSYUJIJOU8", "TOKUSYUJIJOU9", "TOKUSYUJIJOU10"}) +
         "</TOKUSYUJIJOU><OTHER><NOUENMEI>やまだ果樹園</NOUENMEI></OTHER></NOUGYOUSYOTOKU></DATA></REPORT>";
     EXPECT_TRUE(test::SameFile(exportOf(data, "--breakdowns"), expected));
+}
+
+// The rearing-cost dates are read in the era table of the installation's system database: an era
+// added there (made up here: "架空", sign K, from 2024-04-01) dates a row stored as K01/06/01 on
+// 2024-06-01; without a system database the built-in table knows no such sign.
+TEST_F(NougyouGoldenTest, AnEraAddedToTheSystemDatabaseDatesTheRearingRows) {
+    using namespace farm;
+    test::GoldenBooks b(admin::ChartOf(admin::BooksKind::Agriculture));
+    b.open(kCash, 100000);
+    b.open(kCapital, 100000);
+    b.table(Table{"AO_KAJYU",
+                  {"REC", "MEISHOU1", "SYUTOKUHIZUKE_YY", "SYUTOKUHIZUKE_MM", "SYUTOKUHIZUKE_DD"},
+                  {{I(1), S("子牛"), S("K01"), S("06"), S("01")}, {I(2), S("りんご若木"), S("R05"), S("04"), S("01")}}});
+    const fs::path data = dir_.path() / "farm";
+    b.write(data);
+    const std::string kayu = "<SYUTOKU_NENGAPPI>20240601</SYUTOKU_NENGAPPI>";
+    const std::string reiwa = "<SYUTOKU_NENGAPPI>20230401</SYUTOKU_NENGAPPI>";
+
+    std::string file = Cp932ToUtf8(exportOf(data, "--breakdowns"));
+    EXPECT_EQ(file.find(kayu), std::string::npos);
+    EXPECT_NE(file.find("<MEISYOU_JOUDAN>子牛</MEISYOU_JOUDAN><MEISYOU_GEDAN/><SYUTOKU_NENGAPPI/>"),
+              std::string::npos);
+    EXPECT_NE(file.find(reiwa), std::string::npos);
+
+    // The installation as karuneo-admin leaves it: the system database and the local settings that
+    // name its folder, below the same data root the export runs with.
+    const std::string admin = "KARUNEO_DATA_ROOT='" + (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
+                              (dir_.path() / "installed.ini").string() + "' '" KARUNEO_BINARY_DIR
+                              "/karuneo-admin' init-system '" +
+                              (dir_.path() / "system").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(admin.c_str()), 0);
+    test::ExecuteOn(dir_.path() / "system" / "qxaccdef.fdb",
+                    {"INSERT INTO GENGO (GNAME, GSIGN, STARTDATE, YEAROFFSET) "
+                     "VALUES ('架空', 'K', '2024-04-01', 2024)"});
+
+    file = Cp932ToUtf8(exportOf(data, "--breakdowns"));
+    EXPECT_NE(file.find(kayu), std::string::npos);
+    EXPECT_NE(file.find(reiwa), std::string::npos) << "the older eras stay";
 }
 
 }  // namespace

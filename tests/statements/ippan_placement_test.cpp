@@ -111,7 +111,9 @@ TEST(IppanPlacement, ManufacturingLinesAndTheirPurchases) {
     l.add("5530", 1, "期末原材料", 1, Amount(), Yen(5));
     l.add("5600", 1, "労務費", 1, Amount(), Yen(30));
     l.add("5700", 2, "電力費", 1, Amount(), Yen(40));
-    l.add("5700", 15, "余り", 1, Amount(), Yen(1));  // line 21 is a computed total
+    l.add("5700", 6, "製造消耗品費", 1, Amount(), Yen(12));  // spare line 1 is line 12
+    l.add("5700", 13, "試作費", 4, Amount(), Yen(19));       // spare line 8 is line 19
+    l.add("5700", 15, "余り", 1, Amount(), Yen(1));          // line 21 is a computed total
     l.add("5810", 1, "期首仕掛", 1, Amount(), Yen(50));
     l.add("5820", 1, "期末仕掛", 1, Amount(), Yen(60));
     l.add("5520", 2, "二行目", 1, Amount(), Yen(99));  // only line 1 counts
@@ -122,7 +124,14 @@ TEST(IppanPlacement, ManufacturingLinesAndTheirPurchases) {
     EXPECT_EQ(rec.Seizo[6].Kingaku, Yen(30));
     EXPECT_TRUE(rec.Seizo[6].Name.empty());  // lines without a name rule keep no name
     EXPECT_EQ(rec.Seizo[8].Kingaku, Yen(40));
+    // Spare manufacturing lines carry their account's name as every spare line does.
+    EXPECT_EQ(rec.Seizo[12].Name, "製造消耗品費");
+    EXPECT_EQ(rec.Seizo[12].Kingaku, Yen(12));
+    EXPECT_EQ(rec.Seizo[19].Name, "試作費");
+    EXPECT_EQ(rec.Seizo[19].Kingaku, Yen(-19));
+    for (int i = 13; i <= 18; ++i) EXPECT_TRUE(rec.Seizo[i].Name.empty()) << i;
     EXPECT_EQ(rec.Seizo[21].Kingaku, Amount());
+    EXPECT_TRUE(rec.Seizo[21].Name.empty());
     EXPECT_EQ(rec.Seizo[23].Kingaku, Yen(50));
     EXPECT_EQ(rec.Seizo[25].Kingaku, Yen(-60));
     EXPECT_EQ(rec.Tukibetu[12].Siire, Yen(7));
@@ -224,6 +233,11 @@ TEST(IppanCalc, BlueReturnDeduction) {
         {"650k choice, all used elsewhere", 2000000, 0, 800000, 0, 2000000, 2000000, 650000},
         {"100k choice", 2000000, 1, 30000, 70000, 1930000, 2000000, 30000},
         {"negative income", -300000, 0, 0, 0, -300000, 0, 0},
+        // A negative amount used elsewhere uses nothing: the deduction stays at its ceiling
+        // (650,000, not 650,000 + 100,000) and below the income it is taken from.
+        {"650k choice, negative used elsewhere", 2000000, 0, -100000, 650000, 1350000, 2000000, 0},
+        {"650k choice, negative used, small income", 500000, 0, -100000, 500000, 0, 500000, 0},
+        {"100k choice, negative used elsewhere", 2000000, 1, -30000, 100000, 1900000, 2000000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,13 +337,20 @@ TEST(IppanCalc, ProfitAndLossManufacturingAndTotals) {
     for (const auto& line : rec.Seizo) EXPECT_EQ(line.Kingaku, Amount());
 }
 
-TEST(IppanCalc, ManufacturingLinesStayWhenKept) {
-    TKojinKessansyoRec rec;
-    rec.Seizo[1].Kingaku = Yen(40);
-    rec.Seizo[4].Kingaku = Yen(10);
-    CalcIppan(rec, {}, {}, 1);
-    EXPECT_EQ(rec.Seizo[26].Kingaku, Yen(30));
-    EXPECT_EQ(rec.Soneki[3].Kingaku, Yen(30));
+TEST(IppanCalc, ManufacturingLinesStayWhenKeptAndLoseTheirNamesWhenNot) {
+    for (int genkaUse : {1, 0}) {
+        SCOPED_TRACE(genkaUse);
+        TKojinKessansyoRec rec;
+        rec.Seizo[1].Kingaku = Yen(40);
+        rec.Seizo[4].Kingaku = Yen(10);
+        rec.Seizo[12].Name = "製造消耗品費";
+        rec.Seizo[12].Kingaku = Yen(5);
+        CalcIppan(rec, {}, {}, genkaUse);
+        // 40 - 10 + 5: the cost of sales takes the manufacturing cost either way.
+        EXPECT_EQ(rec.Soneki[3].Kingaku, Yen(35));
+        EXPECT_EQ(rec.Seizo[26].Kingaku, genkaUse == 1 ? Yen(35) : Amount());
+        EXPECT_EQ(rec.Seizo[12].Name, genkaUse == 1 ? "製造消耗品費" : "");
+    }
 }
 
 }  // namespace
