@@ -177,7 +177,9 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
                 carry = &b;
                 continue;
             }
-            if (!midYear || x.bspl.at(rec) == 'B') EXPECT_EQ(b.RangeOpen, open);
+            if (!midYear || x.bspl.at(rec) == 'B') {
+                EXPECT_EQ(b.RangeOpen, open);
+            }
             if (!midYear) {
                 EXPECT_EQ(b.RangeDebit, x.debit.at(rec));
                 EXPECT_EQ(b.RangeCredit, x.credit.at(rec));
