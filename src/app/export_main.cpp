@@ -221,6 +221,7 @@ int run(const Options& o) {
     // The balance load keeps prepared statements on this connection: release them while it is open.
     engine::TBalanceLoadCache::Reset();
     dm.AccDatDisconnect(dataPath, true);
+    for (const std::string& w : dm.Warnings.Items()) std::cerr << "karuneo-export: warning: " << w << "\n";
     data::SetDM(nullptr);
     return rc;
 }
