@@ -179,6 +179,17 @@ TEST_F(DataModuleTest, AFolderNameTheLibraryCannotTakeIsRefusedForThatReason) {
         EXPECT_FALSE(fs::exists(folder / DataInfoFileName()));
     }
     EXPECT_EQ(hookCalls, 0) << "a name is no damage";
+
+    // The system database's folder alike; without the report flag the refusal is passed on.
+    messages.shown.clear();
+    SystemDef().SysDataDir = (dir.path() / "sys:1").string();
+    EXPECT_FALSE(dm.fnAccDefConnected());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(
+        messages.shown[0].text.rfind("システムデータベースの接続処理に失敗しました。\rフォルダ名に「:」", 0),
+        0u)
+        << messages.shown[0].text;
+    EXPECT_THROW(dm.fnAccDefConnected({}, false), std::runtime_error);
 }
 
 // A client name typed with a line break, or bytes in the database that are no Shift_JIS character,
