@@ -190,7 +190,6 @@ int run(const Options& o) {
             say(std::string("error: ") + e.what());
             reason = e.what();
         }
-        printWarnings(dm.Warnings);
         printWarnings(job.Warnings());
         if (result == exporting::kExportCreated) {
             std::cerr << "karuneo-export: created " << job.OutputFile << "\n";
@@ -205,6 +204,8 @@ int run(const Options& o) {
     // The balance load keeps prepared statements on this connection: release them while it is open.
     engine::TBalanceLoadCache::Reset();
     (void)dm.AccDatDisconnect(dataPath, true);
+    // Releasing the data set rewrites its information file, which may add its own warning.
+    printWarnings(dm.Warnings);
     return rc;
 }
 

@@ -126,6 +126,9 @@ void readAccDef1(TDM& dm, TACCINF& a) {
     a.KAISI = day("KAISI");
     a.SIME = num("SIME");
     a.KAISINO = num("KAISINO");
+    // Every opening balance and the periods before the start are placed by this month; outside
+    // the year the books would be read with no opening balance at all.
+    if (a.KAISINO < 1 || a.KAISINO > 12) throw std::runtime_error(KaisinoOutOfRangeText(a.KAISINO));
     a.GENGOU_FLG = num("GENGOU_FLG");
     a.GENGOU_HOSEI = num("GENGOU_HOSEI");
     a.GENGOU_NAME = str("GENGOU_NAME");
@@ -256,6 +259,13 @@ void readVersion(TDM& dm, TACCINF& a) {
 }
 
 }  // namespace
+
+std::string KaisinoOutOfRangeText(int kaisino) {
+    return "基本設定の開始月（KAISINO）が" + std::to_string(kaisino) +
+           "になっています。\r"
+           "開始月は1～12の値でなければなりません。\r"
+           "データが損傷している可能性があります。";
+}
 
 TACCINF& AccInf() {
     static TACCINF info;

@@ -2,17 +2,21 @@
 
 #include <sys/vfs.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "core/cp932.h"
 #include "core/date_format.h"
 #include "core/ini_file.h"
 #include "core/text.h"
 #include "data/data_module.h"
+#include "data/messages.h"
 #include "data/system_def.h"
 #include "db/database.h"
 #include "db/database_error.h"
@@ -130,6 +134,60 @@ TDataInfomationRec readInfoFile(const fs::path& file) {
     return rec;
 }
 
+// Length of the UTF-8 character that starts with byte `c` (the text is valid UTF-8).
+std::size_t utf8Length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if (c >= 0xF0) return 4;
+    if (c >= 0xE0) return 3;
+    return 2;
+}
+
+char32_t codePoint(std::string_view ch) {
+    const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
+    switch (ch.size()) {
+        case 1:
+            return b(0);
+        case 2:
+            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3:
+            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        default:
+            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    }
+}
+
+bool shiftJisHolds(std::string_view ch) {
+    try {
+        Utf8ToCp932(ch, Unmappable::Strict);
+        return true;
+    } catch (const EncodingError&) {
+        return false;
+    }
+}
+
+// Collects the values of one write that had to be stored in another form.
+class StoredForms {
+public:
+    StoredForms(const fs::path& file, TRunWarnings* warnings) : file_(file), warnings_(warnings) {}
+
+    std::string operator()(const char* section, const char* key, const std::string& value) {
+        std::string replaced;
+        std::string stored = StorableIniValue(value, warnings_ ? &replaced : nullptr);
+        if (!replaced.empty()) {
+            // Connecting and releasing write the same values: one warning for each.
+            const std::string line = RepairUtf8(file_.string()) + " [" + section + "] " + key + ": " +
+                                     replaced + "に置き換えて保存しました。";
+            const std::vector<std::string> known = warnings_->Items();
+            if (std::find(known.begin(), known.end(), line) == known.end()) warnings_->Add(line);
+        }
+        return stored;
+    }
+
+private:
+    fs::path file_;
+    TRunWarnings* warnings_;
+};
+
 // The operator keys are written only for a non-zero code.
 void addOperator(std::vector<IniEntry>& entries, const char* codeKey, const char* nameKey, int code,
                  const std::string& name) {
@@ -178,8 +236,9 @@ void setStatusKeys(const std::string& dataPath, const char* statusKey, const cha
         ini.deleteKey(kStatusSection, nameKey);
     } else {
         const TSignedInOperator& op = SystemDef().Operator;
-        ini.writeStrings(kStatusSection,
-                         {{statusKey, std::to_string(status)}, {codeKey, std::to_string(op.code)}, {nameKey, op.name}});
+        ini.writeStrings(kStatusSection, {{statusKey, std::to_string(status)},
+                                          {codeKey, std::to_string(op.code)},
+                                          {nameKey, StorableIniValue(op.name)}});
     }
 }
 
@@ -225,30 +284,71 @@ bool ReadIniFile(const std::string& serverName, const std::string& dataPath, TDa
     return true;
 }
 
-void WriteIniFile(const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec) {
+std::string StorableIniValue(const std::string& value, std::string* replaced) {
+    const std::string text = RepairUtf8(value);
+    std::string out;
+    bool lineBreak = false;
+    std::vector<char32_t> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += ' ';
+            lineBreak = true;
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        const std::string_view ch(text.data() + i,
+                                  std::min(utf8Length(static_cast<unsigned char>(c)), text.size() - i));
+        i += ch.size();
+        if (shiftJisHolds(ch)) {
+            out += ch;
+            continue;
+        }
+        const char32_t cp = codePoint(ch);
+        out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+        if (std::find(characters.begin(), characters.end(), cp) == characters.end()) characters.push_back(cp);
+    }
+    if (replaced) {
+        replaced->clear();
+        if (lineBreak) *replaced = "改行を空白";
+        for (char32_t cp : characters) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+            if (!replaced->empty()) *replaced += "、";
+            *replaced +=
+                std::string(code) + " を \"&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";\" ";
+        }
+    }
+    return out;
+}
+
+void WriteIniFile(const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
+                  TRunWarnings* warnings) {
     if (isBlank(dataPath)) return;
     std::string which = section;
     for (char& c : which) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     IniFile ini(infoFile(dataPath));
+    StoredForms text(ini.path(), warnings);
     // Each section is replaced whole, in one rewrite of the file: a connection or a release
     // writes the file once, not once per key.
     auto n = [](int v) { return std::to_string(v); };
     if (which.empty() || which == kStatusSection) {
         std::vector<IniEntry> e{{"STATUS", n(rec.Status)}};
-        addOperator(e, "OPCODE", "OPERATOR", rec.OpCode, rec.OpName);
+        addOperator(e, "OPCODE", "OPERATOR", rec.OpCode, text(kStatusSection, "OPERATOR", rec.OpName));
         e.push_back({"SHARE_STATUS", n(rec.ShareStatus)});
-        addOperator(e, "SHARE_OPCODE", "SHARE_OPERATOR", rec.ShareOpCode, rec.ShareOpName);
+        addOperator(e, "SHARE_OPCODE", "SHARE_OPERATOR", rec.ShareOpCode,
+                    text(kStatusSection, "SHARE_OPERATOR", rec.ShareOpName));
         e.push_back({"UPDATE_LOCK", n(rec.UpdateLock)});
         ini.replaceSection(kStatusSection, e);
     }
     if (which.empty() || which == kInfoSection) {
         ini.replaceSection(kInfoSection,
-                           {{"DATALISTNAME", rec.DataListName},
-                            {"CODE", rec.Code},
+                           {{"DATALISTNAME", text(kInfoSection, "DATALISTNAME", rec.DataListName)},
+                            {"CODE", text(kInfoSection, "CODE", rec.Code)},
                             {"DATAKBN", n(rec.DataKbn)},
                             {"CODEKBN", n(rec.CodeKbn)},
-                            {"SHOUGOU", rec.Shougou},
-                            {"KANA", rec.Kana},
+                            {"SHOUGOU", text(kInfoSection, "SHOUGOU", rec.Shougou)},
+                            {"KANA", text(kInfoSection, "KANA", rec.Kana)},
                             {"NENDO", n(rec.Nendo)},
                             {"KISHU", rec.Kishu},
                             {"KIMATU", rec.Kimatu},
@@ -260,7 +360,7 @@ void WriteIniFile(const std::string& dataPath, const std::string& section, const
                             {"SIWAKE", n(rec.Siwake)},
                             {"TOTALSIWAKE", n(rec.TotalSiwake)},
                             {"VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2)},
-                            {"VERSION2", rec.VerText},
+                            {"VERSION2", text(kInfoSection, "VERSION2", rec.VerText)},
                             {"GASSANKBN", n(rec.GassanKbn)},
                             {"USEMYNUMBER", n(rec.UseMyNumber)}});
     }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/run_warnings.h"
+
 namespace karuneo::db {
 class Database;
 class Transaction;
@@ -88,7 +90,18 @@ bool ReadIniFile(const std::string& serverName, const std::string& dataPath, TDa
 // `section` is empty. Each section is erased and rewritten; operator codes and names only when
 // the code is not 0. Does nothing for a blank path; throws IniFileError when the file cannot be
 // written.
-void WriteIniFile(const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec);
+// A value the file cannot hold as it is (a client name typed with a line break, bytes of the
+// database that are no Shift_JIS character) is stored as StorableIniValue makes it, and with
+// `warnings` each such key adds one line naming the file, the key and what was replaced.
+void WriteIniFile(const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
+                  TRunWarnings* warnings = nullptr);
+
+// A text value in a form an INI line in Shift_JIS can hold: each line break (CR LF, CR or LF) a
+// blank, each character that Shift_JIS cannot hold (U+FFFD stands for bytes that were no
+// character) a decimal numeric character reference such as "&#65533;", as the intermediate file
+// writes it. `replaced` (when given) receives what was replaced, in words for the warning; empty
+// when the value is stored as it is.
+std::string StorableIniValue(const std::string& value, std::string* replaced = nullptr);
 
 // Stand-alone only (nothing in client mode or for a blank path): sets STATUS (SHARE_STATUS);
 // status 1 removes the operator keys, any other status records the signed-in operator.

@@ -8,6 +8,7 @@
 
 #include "data/data_info.h"
 #include "data/error_report.h"
+#include "data/messages.h"
 #include "data/settings.h"
 #include "data/system_def.h"
 #include "db/database_error.h"
@@ -24,11 +25,35 @@ DataCheckHookFn g_dataCheckHook;
 DataListUpdateHookFn g_dataListUpdateHook;
 
 constexpr const char* kAccDefConnectFailed = "システムデータベースの接続処理に失敗しました。";
+constexpr const char* kAccDatConnectFailedHeadline = "ユーザーデータベースの接続処理に失敗しました。";
 constexpr const char* kAccDatConnectFailed =
     "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
     "使用中の可能性がありますので接続パスを確認して下さい。";
 constexpr const char* kDropFailed =
     "ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。";
+
+constexpr const char* kColonInFolderText =
+    "フォルダ名に「:」が含まれているため、データベースを開くことができません。\r"
+    "フォルダ名から「:」を除いてから、もう一度選択して下さい。";
+constexpr const char* kNotUtf8FolderText =
+    "フォルダ名に文字として読めないバイト（UTF-8 でない名前）が含まれているため、"
+    "データベースを開くことができません。\r"
+    "フォルダ名を変更してから、もう一度選択して下さい。";
+
+// The reason a database in `folder` cannot be opened by any name, with `headline` in front; empty
+// when it can. The client library would take a ":" for a host separator or refuse a name that is
+// not UTF-8, and report only a network error or an invalid connection string.
+std::string unopenableFolderText(const std::string& folder, const std::string& file, const char* headline) {
+    switch (db::CheckDatabasePath((fs::path(folder) / file).string())) {
+        case db::DatabasePathProblem::None:
+            return {};
+        case db::DatabasePathProblem::Colon:
+            return std::string(headline) + "\r" + kColonInFolderText;
+        case db::DatabasePathProblem::NotUtf8:
+            return std::string(headline) + "\r" + kNotUtf8FolderText;
+    }
+    return {};
+}
 
 const std::string& orCurrentHost(const std::string& host) {
     return host.empty() ? SystemDef().HostName : host;
@@ -83,6 +108,13 @@ db::ConnectParams TDM::ConnectionParams() {
 
 bool TDM::fnAccDefConnected(const std::string& host, bool report) {
     if (IBDatabaseDEF.connected()) return true;
+    const std::string& folder = SystemDef().SysDataDir;
+    if (std::string refusal = unopenableFolderText(folder, AppInfo().Zaimu.DataDefFile, kAccDefConnectFailed);
+        !refusal.empty()) {
+        if (!report) throw std::runtime_error(refusal);
+        ShowErrorDetail(refusal, RepairUtf8(folder), DialogType::Error);
+        return false;
+    }
     try {
         IBDatabaseDEF.connect(
             DatabaseName(orCurrentHost(host), SystemDef().SysDataDir, AppInfo().Zaimu.DataDefFile),
@@ -120,6 +152,13 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataFold
         IBDatabaseDAT.detach();
         datHost_.clear();
         datFolder_.clear();
+        // The reason is the folder's name, not the data: said as such, and no damage check.
+        if (std::string refusal =
+                unopenableFolderText(folder, AppInfo().Zaimu.DataFile, kAccDatConnectFailedHeadline);
+            !refusal.empty()) {
+            ShowErrorDetail(refusal, RepairUtf8(folder), DialogType::Error);
+            return false;
+        }
         IBDatabaseDAT.connect(DatabaseName(h, folder, AppInfo().Zaimu.DataFile), ConnectionParams());
         datHost_ = h;
         datFolder_ = folder;
@@ -127,14 +166,17 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataFold
             TDataInfomationRec rec;
             if (GetDataInfoRec(*this, rec)) {
                 setStatus(rec, 2);
-                if (SystemDef().InstallMode == 0) WriteIniFile(folder, std::string(), rec);
+                if (SystemDef().InstallMode == 0) WriteIniFile(folder, std::string(), rec, &Warnings);
             }
         }
         return true;
     } catch (const db::DatabaseError& e) {
+        closeFailedDat();
         ShowFbError(e, "TDM.fnAccDatConnected", kAccDatConnectFailed, false);
-        if (e.gdsCode() != db::kGdsIoError) NotifyDataDamage(h, folder, false, true);
+        // Neither a missing file nor a connection that broke says anything about the data.
+        if (e.gdsCode() != db::kGdsIoError && !e.IsConnectionLost()) NotifyDataDamage(h, folder, false, true);
     } catch (const std::exception& e) {
+        closeFailedDat();
         ShowErrorDetail(kAccDatConnectFailed, e.what(), DialogType::Error);
     }
     return false;
@@ -149,7 +191,7 @@ bool TDM::AccDatDisconnect(const std::string& dataFolder, bool registerFlag, boo
             setStatus(rec, 1);
             if (registerFlag && SystemDef().InstallMode == 0) {
                 try {
-                    WriteIniFile(folder, std::string(), rec);
+                    WriteIniFile(folder, std::string(), rec, &Warnings);
                 } catch (const std::exception& e) {
                     ShowErrorDetail("データ情報ファイルの書き込みに失敗しました。", e.what(),
                                     DialogType::Error);
@@ -182,6 +224,14 @@ bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataFol
         ShowErrorDetail(kDropFailed, e.what(), DialogType::Error);
     }
     return false;
+}
+
+void TDM::closeFailedDat() noexcept {
+    // A connection whose registration failed is not left open behind a failure; the folder's
+    // information file was not marked, so there is nothing to release.
+    IBDatabaseDAT.forceClose();
+    datHost_.clear();
+    datFolder_.clear();
 }
 
 int TDM::NotifyDataDamage(const std::string& host, const std::string& folder, bool force, bool quiet) {

@@ -184,6 +184,8 @@ private:
     bool operatorManagementOn();
     // "データ破損チェック区" of the installation-wide settings (1 when not stored).
     int dataDamageCheckSetting();
+    // Closes a user database whose connection failed half-way.
+    void closeFailedDat() noexcept;
 
     std::string datHost_;
     std::string datFolder_;

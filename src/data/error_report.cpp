@@ -1,5 +1,10 @@
 #include "data/error_report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -75,17 +80,106 @@ std::string nowText() {
 
 std::string userDatabaseName() { return HasDM() ? DM().IBDatabaseDAT.name() : std::string(); }
 
+// The database the error concerns: the one that failed to open, or the one a statement ran on;
+// the open user database only when the error does not say.
+std::string failedDatabaseName(const db::DatabaseError& e) {
+    return e.databaseName().empty() ? userDatabaseName() : e.databaseName();
+}
+
 std::string standAloneNote() { return SystemDef().InstallMode == 0 ? kStandAloneNote : ""; }
 
-// Writes lines as CP932 with CRLF; the folder is created when missing. A character that CP932
-// cannot hold becomes "?" rather than costing the whole log entry.
+// The bytes of log lines: CP932, every line ended by CR LF. A line that holds line breaks of its
+// own (the client library's messages have several lines) becomes several lines, so that no bare
+// CR or LF is left inside a record. A character that CP932 cannot hold becomes "?" and a byte
+// that is not UTF-8 (a file name) U+FFFD, then "?", rather than costing the whole log entry.
+std::string logBytes(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        const std::string text = Utf8ToCp932(RepairUtf8(line), Unmappable::Replace);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                out += "\r\n";
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            } else {
+                out += text[i];
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+// Writes log lines; the folder is created when missing.
 void writeLines(const fs::path& file, const std::vector<std::string>& lines, bool append) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out) throw std::runtime_error("ログファイルを開けません: " + file.string());
-    for (const std::string& line : lines) out << Utf8ToCp932(line, Unmappable::Replace) << "\r\n";
+    if (!out) throw std::runtime_error("ログファイルを開けません: " + RepairUtf8(file.string()));
+    out << logBytes(lines);
     out.flush();
-    if (!out) throw std::runtime_error("ログファイルに書き込めません: " + file.string());
+    if (!out) throw std::runtime_error("ログファイルに書き込めません: " + RepairUtf8(file.string()));
+}
+
+// A file descriptor closed on scope exit.
+struct FileHandle {
+    int fd = -1;
+    FileHandle() = default;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Whether a folder shared with other users may receive our files: a real folder (not a link)
+// owned by this user or by root, that not everybody may write into. In a folder that others can
+// write, they could plant a file or a link under the fixed name.
+bool isSafeFolder(const fs::path& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return false;
+    return (st.st_mode & S_IWOTH) == 0;
+}
+
+// Opens a file of a report for writing without following a link at its place and without
+// blocking on a pipe planted there; only a regular file is accepted.
+bool openReportFile(const fs::path& file, bool append, FileHandle& handle) {
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : 0);
+    handle.fd = ::open(file.c_str(), flags, 0666);
+    if (handle.fd < 0) return false;
+    struct stat st {};
+    return ::fstat(handle.fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the report into the install folder: the ".TXT" rewritten, the ".LOG" appended. False,
+// with nothing written, when the folder or either file is not safe to write.
+bool writeReportInFolder(const fs::path& folder, const std::string& txtName, const std::string& logName,
+                         const std::string& bytes) {
+    if (folder.empty() || !isSafeFolder(folder)) return false;
+    // Whatever else is at either name is left alone, and no file is made beside it. Nobody else
+    // may change the folder, so what is seen here is what the opens below find.
+    for (const std::string& name : {txtName, logName}) {
+        struct stat st {};
+        if (::lstat((folder / name).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    }
+    FileHandle txt, log;
+    if (!openReportFile(folder / txtName, false, txt) || !openReportFile(folder / logName, true, log))
+        return false;
+    // Truncated only now that both files are known to be ours to write.
+    if (::ftruncate(txt.fd, 0) != 0) return false;
+    return writeAll(txt.fd, bytes) && writeAll(log.fd, bytes);
 }
 
 fs::path logFolder() {
@@ -159,7 +253,7 @@ void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::
         char buf[64];
         std::snprintf(buf, sizeof buf, "%d", def.Operator.code);
         lines[0] = nowText() + "," + def.MachineName + "," + buf + ",Serial=" + def.SerialNumber +
-                   ",AppVer=" + def.ProgramVersion + ",DBName=" + def.HostName + ":" + userDatabaseName() +
+                   ",AppVer=" + def.ProgramVersion + ",DBName=" + def.HostName + ":" + failedDatabaseName(e) +
                    ",DataVer=" + g_dataVersion;
         std::snprintf(buf, sizeof buf, " [%ld] (%d) ", code, e.sqlCode());
         lines[1] = "Error=" + tag + buf + explanation + "," + e.what();
@@ -177,7 +271,7 @@ void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::
     if (!text.empty()) {
         if (g_fatal) {
             Messages().show(DialogType::Error, text + standAloneNote(), Buttons::Ok);
-        } else if (code != kFbNetworkLost) {
+        } else if (!e.IsConnectionLost()) {
             ShowErrorDetail(text,
                             "IBXエラーコード:" + std::to_string(code) + "\r" + e.what() + "\r" + explanation,
                             DialogType::Error);
@@ -189,7 +283,7 @@ void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::
         return;
     }
 
-    if (code == kFbNetworkLost && report) repairLostConnection();
+    if (e.IsConnectionLost() && report) repairLostConnection();
 }
 
 void ShowErrorDetail(const std::string& message, const std::string& details, DialogType type) {
@@ -221,24 +315,19 @@ void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title,
     lines.push_back("DB_VERSION[" + g_dataVersion + "]");
     lines.push_back("Serial[" + def.SerialNumber + "]");
     lines.push_back("Server[" + def.HostName + "]");
-    lines.push_back("DatabaseName[" + userDatabaseName() + "]");
+    lines.push_back("DatabaseName[" + failedDatabaseName(e) + "]");
     lines.push_back(nowText());
     lines.push_back(def.MachineName);
     lines.push_back(std::to_string(def.Operator.code));
 
-    // The install folder is the place of these files, but here the program may be installed
-    // system-wide and the folder read-only for the user: the report then goes to the log folder.
+    // The install folder is the place of these files, but here it is the folder above the
+    // program's: read-only for the user when installed system-wide, and "/tmp" itself for a
+    // program built in a folder of /tmp. The report goes there only when that folder and both
+    // files are safe to write, else to the log folder.
     const std::string txtName = std::string(kFbErrorFileName) + ".TXT";
     const std::string logName = std::string(kFbErrorFileName) + ".LOG";
-    fs::path folder;
-    if (!def.InstallDir.empty()) {
-        std::error_code ec;
-        if (fs::is_directory(def.InstallDir, ec)) {
-            std::ofstream probe(fs::path(def.InstallDir) / txtName, std::ios::binary | std::ios::trunc);
-            if (probe) folder = def.InstallDir;
-        }
-    }
-    if (folder.empty()) folder = logFolder();
+    if (writeReportInFolder(def.InstallDir, txtName, logName, logBytes(lines))) return;
+    const fs::path folder = logFolder();
     writeLines(folder / txtName, lines, false);
     writeLines(folder / logName, lines, true);
 }

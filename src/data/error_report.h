@@ -12,17 +12,18 @@
 
 namespace karuneo::data {
 
-// Status codes that the reports branch on.
-inline constexpr long kFbInternalConsistency = 335544333;  // the server's internal consistency check
-inline constexpr long kFbNetworkLost = 335544721;          // connection to the server lost
+// The server's internal consistency check, which ends the program. A lost connection is told by
+// DatabaseError::IsConnectionLost, whichever of its codes the server gave.
+inline constexpr long kFbInternalConsistency = 335544333;
 
 // Name (without extension) of the database error log in the log folder.
 inline constexpr const char* kErrFbAccessName = "ErrFbAccess";
 
 // Reports a database error: logs it to LogDir/ErrFbAccess.log (appended) and .txt (rewritten),
-// shows `message` with the details unless it is empty, enters the fatal state for an internal
-// consistency check and, when `report` is set, tries to reopen both databases after a lost
-// connection. Does nothing at all in the fatal state. Errors while writing the logs propagate.
+// naming the database that failed, shows `message` with the details unless it is empty or the
+// connection was lost, enters the fatal state for an internal consistency check and, when
+// `report` is set, tries to reopen both databases after a lost connection. Does nothing at all in
+// the fatal state. Errors while writing the logs propagate.
 void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::string& message,
                  bool report = true);
 
@@ -32,7 +33,9 @@ void ShowErrorDetail(const std::string& message, const std::string& details, Dia
 
 // Reports a database error of the trial-balance load: shows it and writes FB_ERROR.TXT
 // (rewritten) and FB_ERROR.LOG (appended) in the install folder, or in the log folder when the
-// install folder cannot be written. With `texts`, their lines replace the client message.
+// install folder cannot be written or is not safe to write (a link at either name, a folder that
+// everybody may write or that belongs to another user). With `texts`, their lines replace the
+// client message.
 void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title,
                        const std::vector<std::string>* texts = nullptr);
 

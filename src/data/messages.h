@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace karuneo::data {
 
@@ -23,6 +24,10 @@ public:
     void error(const std::string& text) { show(DialogType::Error, text, Buttons::Ok); }
     bool confirm(const std::string& text) { return show(DialogType::Confirmation, text, Buttons::YesNo) == Answer::Yes; }
 };
+
+// `text` as valid UTF-8, each byte that is not part of a well-formed character replaced by U+FFFD:
+// file names come from the file system as bytes, and a message or a log line must still be text.
+std::string RepairUtf8(std::string_view text);
 
 // The process-wide message interface. Until a program installs its own, messages go to a sink
 // that writes them to standard error and answers every question with its first button.

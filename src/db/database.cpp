@@ -32,7 +32,45 @@ void FillDpb(fb::Xpb& dpb, const std::string& name, const ConnectParams& params,
     }
 }
 
+// Well-formed UTF-8 as the client library's converter takes it: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80) continue;
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < more) return false;
+        if (*p < low || *p > high) return false;
+        for (int i = 1; i < more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF) return false;
+        p += more;
+    }
+    return true;
+}
+
 }  // namespace
+
+DatabasePathProblem CheckDatabasePath(const std::string& path) {
+    if (path.find(':') != std::string::npos) return DatabasePathProblem::Colon;
+    if (!IsUtf8(path)) return DatabasePathProblem::NotUtf8;
+    return DatabasePathProblem::None;
+}
 
 void Database::Impl::releaseDependents() noexcept {
     for (auto* st : statements) st->unprepare();
@@ -73,7 +111,7 @@ Database Database::create(const std::string& name, const ConnectParams& params) 
     Database db;
     fb::Xpb dpb(IXpbBuilder::DPB);
     FillDpb(dpb, name, params, true);
-    db.impl_->attachment = fb::Call([&](ThrowStatusWrapper* st) {
+    db.impl_->attachment = fb::CallOn(name, [&](ThrowStatusWrapper* st) {
         return fb::Provider()->createDatabase(st, name.c_str(), dpb.length(), dpb.buffer());
     });
     db.impl_->name = name;
@@ -91,7 +129,7 @@ void Database::connect(const std::string& name, const ConnectParams& params) {
     detach();
     fb::Xpb dpb(IXpbBuilder::DPB);
     FillDpb(dpb, name, params, false);
-    impl_->attachment = fb::Call([&](ThrowStatusWrapper* st) {
+    impl_->attachment = fb::CallOn(name, [&](ThrowStatusWrapper* st) {
         return fb::Provider()->attachDatabase(st, name.c_str(), dpb.length(), dpb.buffer());
     });
     impl_->name = name;
@@ -100,7 +138,7 @@ void Database::connect(const std::string& name, const ConnectParams& params) {
 void Database::detach() {
     if (!impl_ || !impl_->attachment) return;
     impl_->releaseDependents();
-    fb::Call([&](ThrowStatusWrapper* st) { impl_->attachment->detach(st); });
+    fb::CallOn(impl_->name, [&](ThrowStatusWrapper* st) { impl_->attachment->detach(st); });
     impl_->attachment = nullptr;  // a successful detach releases the object
 }
 
@@ -108,7 +146,7 @@ void Database::drop() {
     if (!impl_) fb::Misuse("the database is not connected");
     IAttachment* att = impl_->requireAttachment();
     impl_->releaseDependents();
-    fb::Call([&](ThrowStatusWrapper* st) { att->dropDatabase(st); });
+    fb::CallOn(impl_->name, [&](ThrowStatusWrapper* st) { att->dropDatabase(st); });
     impl_->attachment = nullptr;
 }
 

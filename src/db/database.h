@@ -71,6 +71,14 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
+// Why the client library cannot be given a database file's path (the path alone, without
+// "host:"). It takes the first ":" of a name for the end of a host name, even after a "/" and
+// even behind a symbolic link, which it resolves before it looks (a server given such a path after
+// "host:" refuses it as an unavailable database); and it converts every name from UTF-8, so a path
+// with bytes that are not UTF-8 is refused. Neither can be opened by any name.
+enum class DatabasePathProblem { None, Colon, NotUtf8 };
+DatabasePathProblem CheckDatabasePath(const std::string& path);
+
 // Attaches the database alone, switches forced writes on and detaches: the last step of making a
 // database whose creation ran with them off.
 void EnableForcedWrites(const std::string& name, ConnectParams params);

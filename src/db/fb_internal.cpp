@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/cp932.h"
 
@@ -50,6 +52,13 @@ DatabaseError ErrorFrom(const IStatus* status) {
     const intptr_t* errors = status->getErrors();
     long gds = 0;
     if (errors[0] == isc_arg_gds && errors[1] != 0) gds = static_cast<long>(errors[1]);
+    // Every code of the vector: a lost connection may be named after the first one.
+    std::vector<long> codes;
+    for (const intptr_t* v = errors; *v != isc_arg_end;) {
+        const intptr_t kind = *v++;
+        if (kind == isc_arg_gds && *v != 0) codes.push_back(static_cast<long>(*v));
+        v += kind == isc_arg_cstring ? 2 : 1;  // a counted string takes a length and a pointer
+    }
     int sqlCode = static_cast<int>(isc_sqlcode(errors));
     char state[FB_SQLSTATE_SIZE] = {};
     fb_sqlstate(state, errors);
@@ -58,7 +67,9 @@ DatabaseError ErrorFrom(const IStatus* status) {
     // The text is in the connection character set (CP932 here) or ASCII.
     std::string message = Cp932ToUtf8(text, false);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    return DatabaseError(message, gds, sqlCode, state);
+    DatabaseError error(message, gds, sqlCode, state);
+    error.setStatusCodes(std::move(codes));
+    return error;
 }
 
 Xpb::Xpb(unsigned kind) {

@@ -51,6 +51,19 @@ auto Call(F&& f) {
     }
 }
 
+// As Call, for a call on one database: the error carries that database's name.
+template <class F>
+auto CallOn(const std::string& databaseName, F&& f) {
+    Status status;
+    try {
+        return f(status.get());
+    } catch (const Firebird::FbException& e) {
+        DatabaseError error = ErrorFrom(e.getStatus());
+        error.setDatabaseName(databaseName);
+        throw error;
+    }
+}
+
 // As Call, but swallows every failure; true when it succeeded.
 template <class F>
 bool CallQuietly(F&& f) noexcept {

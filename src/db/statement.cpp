@@ -190,7 +190,7 @@ void Statement::Impl::ensurePrepared() {
     IAttachment* att = db->requireAttachment();
     ITransaction* tra = requireTransaction();
     std::string text = ToCp932(translated.text);
-    handle = fb::Call([&](ThrowStatusWrapper* st) {
+    handle = fb::CallOn(db->name, [&](ThrowStatusWrapper* st) {
         return att->prepare(st, tra, static_cast<unsigned>(text.size()), text.c_str(), 3,
                             IStatement::PREPARE_PREFETCH_METADATA);
     });
@@ -486,7 +486,7 @@ void Statement::execute() {
     ITransaction* tra = s.requireTransaction();
     s.buildInput();
     bool procedure = s.type == isc_info_sql_stmt_exec_procedure;
-    fb::Call([&](ThrowStatusWrapper* st) {
+    fb::CallOn(s.db->name, [&](ThrowStatusWrapper* st) {
         s.handle->execute(st, tra, s.inMeta, s.inBuffer.data(), procedure ? s.outMeta : nullptr,
                           procedure ? s.outBuffer.data() : nullptr);
         s.affected = s.handle->getAffectedRecords(st);
@@ -508,7 +508,7 @@ void Statement::open() {
     s.closeCursor();
     ITransaction* tra = s.requireTransaction();
     s.buildInput();
-    s.cursor = fb::Call([&](ThrowStatusWrapper* st) {
+    s.cursor = fb::CallOn(s.db->name, [&](ThrowStatusWrapper* st) {
         return s.handle->openCursor(st, tra, s.inMeta, s.inBuffer.data(), s.outMeta, 0);
     });
 }
@@ -524,7 +524,8 @@ bool Statement::fetch() {
         s.rowValid = false;
         return false;
     }
-    int rc = fb::Call([&](ThrowStatusWrapper* st) { return s.cursor->fetchNext(st, s.outBuffer.data()); });
+    int rc = fb::CallOn(s.db->name,
+                        [&](ThrowStatusWrapper* st) { return s.cursor->fetchNext(st, s.outBuffer.data()); });
     if (rc == IStatus::RESULT_OK) {
         s.rowValid = true;
         return true;
@@ -604,7 +605,7 @@ std::string ReadBlob(const RawField& f) {
     ITransaction* tra = s.requireTransaction();
     ISC_QUAD id = Load<ISC_QUAD>(f.data);
     std::string bytes;
-    fb::Call([&](ThrowStatusWrapper* st) {
+    fb::CallOn(s.db->name, [&](ThrowStatusWrapper* st) {
         IBlob* blob = att->openBlob(st, tra, &id, 0, nullptr);
         try {
             char buffer[32768];

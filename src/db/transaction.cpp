@@ -67,27 +67,28 @@ void Transaction::start() {
             tpb.tag(isc_tpb_write).tag(isc_tpb_consistency);
             break;
     }
-    impl_->handle = fb::Call(
-        [&](ThrowStatusWrapper* st) { return att->startTransaction(st, tpb.length(), tpb.buffer()); });
+    impl_->handle = fb::CallOn(impl_->db->name, [&](ThrowStatusWrapper* st) {
+        return att->startTransaction(st, tpb.length(), tpb.buffer());
+    });
 }
 
 void Transaction::commit() {
     if (!active()) fb::Misuse("commit: the transaction is not active");
     impl_->closeCursors();
-    fb::Call([&](ThrowStatusWrapper* st) { impl_->handle->commit(st); });
+    fb::CallOn(impl_->db->name, [&](ThrowStatusWrapper* st) { impl_->handle->commit(st); });
     impl_->handle = nullptr;  // a successful commit releases the object
 }
 
 void Transaction::rollback() {
     if (!active()) fb::Misuse("rollback: the transaction is not active");
     impl_->closeCursors();
-    fb::Call([&](ThrowStatusWrapper* st) { impl_->handle->rollback(st); });
+    fb::CallOn(impl_->db->name, [&](ThrowStatusWrapper* st) { impl_->handle->rollback(st); });
     impl_->handle = nullptr;
 }
 
 void Transaction::commitRetaining() {
     if (!active()) fb::Misuse("commit: the transaction is not active");
-    fb::Call([&](ThrowStatusWrapper* st) { impl_->handle->commitRetaining(st); });
+    fb::CallOn(impl_->db->name, [&](ThrowStatusWrapper* st) { impl_->handle->commitRetaining(st); });
 }
 
 TransactionScope::TransactionScope(Transaction& tr) : tr_(tr) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -29,29 +30,64 @@ std::string safeFileName(const std::string& name) {
     return out + ".lock";
 }
 
+std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Refuses a lock folder that is not a folder of this user's alone. `followLink` for a folder the
+// user named; the fixed name in /tmp is taken only as a real folder, never as a link planted there.
+void checkFolder(const fs::path& dir, bool followLink) {
+    struct stat st {};
+    if ((followLink ? ::stat(dir.c_str(), &st) : ::lstat(dir.c_str(), &st)) != 0)
+        throw NamedMutexError("lock folder " + dir.string() + ": " + errnoText(errno));
+    if (!S_ISDIR(st.st_mode))
+        throw NamedMutexError("lock folder " + dir.string() +
+                              " is not a folder (a link or a file is in its place)");
+    if (st.st_uid != ::geteuid())
+        throw NamedMutexError("lock folder " + dir.string() + " belongs to user " +
+                              std::to_string(st.st_uid) + ", not to this user (" +
+                              std::to_string(::geteuid()) + ")");
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        throw NamedMutexError("lock folder " + dir.string() + " may be written by others (mode " + mode +
+                              ")");
+    }
+}
+
 int openLockFile(const std::string& name) {
-    fs::path dir = MutexDir();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    fs::path file = dir / safeFileName(name);
-    return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const fs::path file = MutexDir() / safeFileName(name);
+    // Never through a link, and never left open in a program this one starts.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP) throw NamedMutexError("lock file " + file.string() + " is a symbolic link");
+        throw NamedMutexError("lock file " + file.string() + ": " + errnoText(err));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw NamedMutexError("lock file " + file.string() + " is not a regular file");
+    }
+    return fd;
 }
 
 }  // namespace
 
 fs::path MutexDir() {
     std::error_code ec;
-    if (auto run = GetEnv("XDG_RUNTIME_DIR"); run && !run->empty() && fs::is_directory(*run, ec)) return *run;
-    fs::path dir = fs::path("/tmp") / ("karuneo-" + std::to_string(getuid()));
-    if (!fs::exists(dir, ec)) {
-        ::mkdir(dir.c_str(), 0700);
+    if (auto run = GetEnv("XDG_RUNTIME_DIR"); run && !run->empty() && fs::is_directory(*run, ec)) {
+        checkFolder(*run, true);
+        return *run;
     }
+    const fs::path dir = fs::path("/tmp") / ("karuneo-" + std::to_string(::getuid()));
+    // Created private; whatever already has the name must pass the same check as a folder we made.
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        throw NamedMutexError("lock folder " + dir.string() + " cannot be created: " + errnoText(errno));
+    checkFolder(dir, false);
     return dir;
 }
 
 std::optional<NamedMutex> NamedMutex::TryCreate(const std::string& name) {
-    int fd = openLockFile(name);
-    if (fd < 0) return std::nullopt;
+    const int fd = openLockFile(name);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return std::nullopt;
@@ -60,9 +96,8 @@ std::optional<NamedMutex> NamedMutex::TryCreate(const std::string& name) {
 }
 
 bool NamedMutex::Exists(const std::string& name) {
-    int fd = openLockFile(name);
-    if (fd < 0) return false;
-    bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const int fd = openLockFile(name);
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);  // closing drops the probe lock if we got it
     return held;
 }

@@ -121,7 +121,7 @@ TEST_F(AccInfoTest, DerivedPeriodsAgreeWithTheAccountingCalendar) {
         {25, 7, EncodeDateOrZero(2023, 4, 1), EncodeDateOrZero(2023, 10, 26), EncodeDateOrZero(2023, 6, 26)},
         {10, 12, EncodeDateOrZero(2022, 10, 11), EncodeDateOrZero(2023, 9, 5), EncodeDateOrZero(2023, 1, 10)},
         {99, 3, EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2023, 3, 1), EncodeDateOrZero(2024, 2, 1)},
-        {28, 13, EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2022, 12, 31)},
+        {28, 12, EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2022, 12, 31)},
     };
     open();
     for (const auto& c : cases) {
@@ -142,6 +142,32 @@ TEST_F(AccInfoTest, DerivedPeriodsAgreeWithTheAccountingCalendar) {
         EXPECT_EQ(a.MonthsToKaisi, MonthsBetween(c.sime, c.kaisi, c.kishu));
         EXPECT_EQ(a.MonthsToToday, MonthsBetween(c.sime, c.today, c.kishu));
     }
+}
+
+// A first month of use that is no month of the year would place every opening balance nowhere:
+// the data set is refused, the value named, and the settings of the set read before stay.
+TEST_F(AccInfoTest, AFirstMonthOutsideTheYearIsRefusedWithTheValueFound) {
+    open();
+    ASSERT_TRUE(fnGetAccInfo(dm, today));
+    const std::string shougou = AccInf().SHOUGOU;
+    for (int kaisino : {0, 13, -1}) {
+        SCOPED_TRACE(kaisino);
+        messages.shown.clear();
+        execDat("UPDATE ACCDEF1 SET KAISINO=" + std::to_string(kaisino));
+        EXPECT_FALSE(fnGetAccInfo(dm, today));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const std::string& text = messages.shown[0].text;
+        EXPECT_EQ(text.rfind("基本情報の取得に失敗しました。\r", 0), 0u) << text;
+        EXPECT_NE(text.find("開始月（KAISINO）が" + std::to_string(kaisino) + "になっています。\r"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(KaisinoOutOfRangeText(kaisino)), std::string::npos) << text;
+        EXPECT_EQ(AccInf().SHOUGOU, shougou);
+        EXPECT_FALSE(dm.IBTransactionDAT.active());
+    }
+    execDat("UPDATE ACCDEF1 SET KAISINO=12");
+    EXPECT_TRUE(fnGetAccInfo(dm, today));
+    EXPECT_EQ(AccInf().StartPeriodIndex, 14);
 }
 
 TEST_F(AccInfoTest, SystemAccountsAndLayoutFollowTheDataKind) {

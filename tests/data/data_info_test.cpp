@@ -114,6 +114,35 @@ TEST_F(DataInfoTest, WrittenRecordReadsBackUnchanged) {
     EXPECT_EQ(ini.readString("DATASTS", "OPCODE"), "100000012");
 }
 
+// What an INI line in Shift_JIS cannot carry is stored in a form it can, as the intermediate file
+// writes it, and named for the warning; everything else is stored as it is.
+TEST_F(DataInfoTest, ValuesAreStoredInAFormTheFileCanHold) {
+    const struct {
+        std::string value, stored, replaced;
+    } cases[] = {
+        {"山田商店 ～令和", "山田商店 ～令和", ""},
+        {"山田\r\n商店", "山田 商店", "改行を空白"},
+        {"a\rb\nc\r\n", "a b c ", "改行を空白"},
+        {"山\xEF\xBF\xBD田\xEF\xBF\xBD", "山&#65533;田&#65533;", "U+FFFD を \"&#65533;\" "},
+        {"\xF0\xA0\xAE\xB7野家\n", "&#134071;野家 ", "改行を空白、U+20BB7 を \"&#134071;\" "},
+        {"s\x82j", "s&#65533;j", "U+FFFD を \"&#65533;\" "},  // bytes that are not UTF-8
+    };
+    for (const auto& c : cases) {
+        std::string replaced = "stale";
+        EXPECT_EQ(StorableIniValue(c.value, &replaced), c.stored) << c.value;
+        EXPECT_EQ(replaced, c.replaced) << c.value;
+    }
+
+    TDataInfomationRec rec = Sample();
+    rec.Shougou = "山田\r\n商店";
+    TRunWarnings warnings;
+    WriteIniFile(folder, "", rec, &warnings);
+    EXPECT_EQ(read().Shougou, "山田 商店");
+    EXPECT_EQ(warnings.Items(),
+              std::vector<std::string>{iniPath().string() +
+                                       " [DATAINFO] SHOUGOU: 改行を空白に置き換えて保存しました。"});
+}
+
 TEST_F(DataInfoTest, OperatorKeysAreWrittenOnlyForAnOperator) {
     TDataInfomationRec rec = Sample();
     rec.OpCode = 0;

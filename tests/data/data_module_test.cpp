@@ -2,6 +2,10 @@
 // registration of an opened data set and the data-damage notification.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/ini_file.h"
 #include "data/data_info.h"
 #include "data_module_fixture.h"
 
@@ -136,6 +140,101 @@ TEST_F(DataModuleTest, DamagedUserDatabaseIsHandedToTheDataCheck) {
     EXPECT_FALSE(dm.fnAccDatConnected("", folder.string()));
     EXPECT_EQ(seenFolder, folder.string());
     EXPECT_TRUE(seenQuiet);
+}
+
+// The client library cannot open a folder whose name holds a ":" (it takes it for a host
+// separator) or bytes that are not UTF-8; it would report a network error or an invalid
+// connection string. The data module says the real reason and names the folder.
+TEST_F(DataModuleTest, AFolderNameTheLibraryCannotTakeIsRefusedForThatReason) {
+    const std::string good = makeUserDatabase("0001");
+    int hookCalls = 0;
+    SetDataCheckHook([&](const std::string&, const std::string&, bool) { return ++hookCalls; });
+    const struct {
+        std::string name;
+        const char* reason;
+        std::string shownFolder;
+    } cases[] = {
+        {"2024:03", "フォルダ名に「:」が含まれているため", "2024:03"},
+        {"s\x82\xa0j", "フォルダ名に文字として読めないバイト（UTF-8 でない名前）が含まれているため",
+         "s\xEF\xBF\xBD\xEF\xBF\xBDj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownFolder);
+        messages.shown.clear();
+        const fs::path folder = dir.path() / c.name;
+        fs::create_directories(folder);
+        fs::copy_file(fs::path(good) / "qxacc.fdb", folder / "qxacc.fdb");
+        ASSERT_TRUE(dm.fnAccDatConnected("", good));
+
+        EXPECT_FALSE(dm.fnAccDatConnected("", folder.string(), true));
+        EXPECT_FALSE(dm.IBDatabaseDAT.connected()) << "the previous data set is closed as for any connection";
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const std::string& text = messages.shown[0].text;
+        EXPECT_EQ(text.rfind(std::string("ユーザーデータベースの接続処理に失敗しました。\r") + c.reason, 0),
+                  0u)
+            << text;
+        EXPECT_EQ(text.find("DBファイルが削除、破損"), std::string::npos) << text;
+        EXPECT_NE(text.find("[詳細情報]\r" + (dir.path() / c.shownFolder).string()), std::string::npos)
+            << text;
+        EXPECT_FALSE(fs::exists(folder / DataInfoFileName()));
+    }
+    EXPECT_EQ(hookCalls, 0) << "a name is no damage";
+
+    // The system database's folder alike; without the report flag the refusal is passed on.
+    messages.shown.clear();
+    SystemDef().SysDataDir = (dir.path() / "sys:1").string();
+    EXPECT_FALSE(dm.fnAccDefConnected());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(
+        messages.shown[0].text.rfind("システムデータベースの接続処理に失敗しました。\rフォルダ名に「:」", 0),
+        0u)
+        << messages.shown[0].text;
+    EXPECT_THROW(dm.fnAccDefConnected({}, false), std::runtime_error);
+}
+
+// A client name typed with a line break, or bytes in the database that are no Shift_JIS character,
+// cannot go into the information file as they are. They are stored in a form it holds and
+// reported, and the data set connects and is released as any other.
+TEST_F(DataModuleTest, ANameTheInformationFileCannotHoldIsStoredReplacedAndReported) {
+    const std::string folder = makeUserDatabase("0001");
+    {
+        db::Database d =
+            db::Database::attach((fs::path(folder) / "qxacc.fdb").string(), TDM::ConnectionParams());
+        db::Transaction tr(d);
+        tr.start();
+        // Written as raw bytes, as another program may have: 0x85 0x40 is no CP932 character.
+        db::Statement st(
+            d, tr,
+            "UPDATE ACCDEF1 SET SHOUGOU = '山田' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+            "CAST(x'85404142' AS VARCHAR(4) CHARACTER SET OCTETS), ENTTEXT = 'A' || ASCII_CHAR(10) || 'B'");
+        st.execute();
+        tr.commit();
+    }
+    ASSERT_TRUE(dm.fnAccDatConnected("", folder, true));
+    const fs::path ini = fs::path(folder) / DataInfoFileName();
+    EXPECT_EQ(IniFile(ini).readString("DATAINFO", "SHOUGOU"), "山田 &#65533;AB");
+    EXPECT_EQ(IniFile(ini).readString("DATAINFO", "DATALISTNAME"), "A B");
+    EXPECT_EQ(IniFile(ini).readInteger("DATASTS", "STATUS", 0), 2);
+    EXPECT_TRUE(dm.AccDatDisconnect("", true));
+    EXPECT_EQ(IniFile(ini).readInteger("DATASTS", "STATUS", 0), 1);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(dm.Warnings.Items(),
+              (std::vector<std::string>{
+                  ini.string() + " [DATAINFO] DATALISTNAME: 改行を空白に置き換えて保存しました。",
+                  ini.string() +
+                      " [DATAINFO] SHOUGOU: 改行を空白、U+FFFD を \"&#65533;\" に置き換えて保存しました。",
+              }))
+        << "one warning per key, though the file was written twice";
+}
+
+// A registration that cannot be written fails the connection and leaves nothing attached.
+TEST_F(DataModuleTest, AConnectionWhoseRegistrationFailsIsClosed) {
+    const std::string folder = makeUserDatabase("0001");
+    fs::create_directories(fs::path(folder) / DataInfoFileName());  // a folder where the file goes
+    EXPECT_FALSE(dm.fnAccDatConnected("", folder, true));
+    EXPECT_FALSE(dm.IBDatabaseDAT.connected());
+    EXPECT_TRUE(dm.DatFolder().empty());
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(DataModuleTest, NotifyDataDamageFollowsTheHookAndTheSetting) {

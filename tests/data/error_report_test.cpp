@@ -1,6 +1,8 @@
 #include "data/error_report.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iterator>
 #include <regex>
@@ -183,6 +186,38 @@ TEST_F(ErrorReportTest, MessageIsShownWithCodeClientTextAndExplanation) {
     EXPECT_FALSE(IsFatalState());
 }
 
+// The client library's messages have several lines: each becomes a line of its own with CR LF,
+// in both files, and the record keeps its lines in order.
+TEST_F(ErrorReportTest, AMessageOfSeveralLinesIsWrittenWithCrLfLineEnds) {
+    const db::DatabaseError e("Dynamic SQL Error\n-SQL error code = -204\r\n-Table unknown\r-NO_SUCH",
+                              335544569, -204);
+    ShowFbError(e, "TDM.Test", "");
+    ShowDbErrorReport(e, "試算表");
+
+    const std::vector<std::string> txt = ReadCp932Lines(logFile(".txt"));
+    ASSERT_EQ(txt.size(), 5u);
+    EXPECT_EQ(txt[1],
+              "Error=TDM.Test [335544569] (-204) " + GetFbErrorText(335544569, -204) + ",Dynamic SQL Error");
+    EXPECT_EQ(std::vector<std::string>(txt.begin() + 2, txt.end()),
+              (std::vector<std::string>{"-SQL error code = -204", "-Table unknown", "-NO_SUCH"}));
+    EXPECT_EQ(ReadCp932Lines(logFile(".log")), txt);
+    const std::vector<std::string> report = ReadCp932Lines(fs::path(SystemDef().InstallDir) / "FB_ERROR.TXT");
+    ASSERT_GE(report.size(), 6u);
+    EXPECT_EQ(report[2], "Dynamic SQL Error");
+    EXPECT_EQ(report[5], "-NO_SUCH");
+}
+
+// A name that is not UTF-8 (a folder of the file system) still makes a log record, with "?" for
+// what is no character, instead of an encoding error instead of the report.
+TEST_F(ErrorReportTest, ANameThatIsNotUtf8IsLoggedReadably) {
+    db::DatabaseError e("I/O error", 335544344, -902);
+    e.setDatabaseName("/data/s\x82\xa0j/qxacc.fdb");
+    ShowFbError(e, "TDM.Test", "");
+    const std::vector<std::string> lines = ReadCp932Lines(logFile(".txt"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(",DBName=dbsrv:/data/s??j/qxacc.fdb,"), std::string::npos) << lines[0];
+}
+
 TEST_F(ErrorReportTest, MissingLogFolderIsCreatedUnwritableOnePropagates) {
     SystemDef().LogDir = (dir.path() / "a" / "b" / "log").string();
     ShowFbError(kLockConflict, "T.Op", "");
@@ -263,15 +298,26 @@ public:
 const db::DatabaseError kNetwork("connection lost to database", 335544721, -902);
 
 TEST_F(ErrorReportTest, LostConnectionRepairedShowsNothingButIsLogged) {
+    // Whichever code the server gave for it: unreachable, stopped or killed under a read or a
+    // write, the attachment shut down by an administrator.
+    for (long code : {335544721L, 335544726L, 335544727L, 335544856L}) {
+        SCOPED_TRACE(code);
+        FakeRepair fake;
+        SetConnectionRepair(&fake);
+        ShowFbError(db::DatabaseError("connection gone", code, -902), "TDM.Op", "読めませんでした。");
+
+        EXPECT_EQ(fake.calls, (std::vector<std::string>{"closeDef", "openDef", "closeDat", "openDat"}));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_FALSE(IsFatalState());
+        EXPECT_FALSE(TerminationRequested());
+        EXPECT_EQ(ReadCp932Lines(logFile(".txt"))
+                      .at(1)
+                      .rfind("Error=TDM.Op [" + std::to_string(code) + "] (-902) ", 0),
+                  0u);
+    }
+
     FakeRepair fake;
     SetConnectionRepair(&fake);
-    ShowFbError(kNetwork, "TDM.Op", "読めませんでした。");
-
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"closeDef", "openDef", "closeDat", "openDat"}));
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(IsFatalState());
-    EXPECT_FALSE(TerminationRequested());
-    EXPECT_EQ(ReadCp932Lines(logFile(".txt")).at(1).rfind("Error=TDM.Op [335544721] (-902) ", 0), 0u);
 
     // A user database never opened in this run is left alone.
     fake.calls.clear();
@@ -449,6 +495,72 @@ TEST_F(ErrorReportTest, DbErrorReportWithTextsAndAnUnwritableInstallFolder) {
     EXPECT_TRUE(fs::exists(fs::path(SystemDef().LogDir) / "FB_ERROR.LOG"));
 }
 
+// The install folder is the folder above the program's: "/tmp" for a program built in a folder of
+// /tmp, where anybody may plant a link at the fixed names. The report never follows a link there
+// and never writes into a folder others may write or that belongs to another user; it goes to the
+// log folder instead, and what was planted is left as it was.
+TEST_F(ErrorReportTest, DbErrorReportWritesTheInstallFolderOnlyWhenItIsSafe) {
+    const fs::path install = SystemDef().InstallDir;
+    const fs::path logDir = SystemDef().LogDir;
+    const fs::path victim = dir.path() / "victim";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool rootOnly;
+    };
+    const Case cases[] = {
+        {"a link at the report's name", [&] { fs::create_symlink(victim, install / "FB_ERROR.TXT"); }, false},
+        {"a link at the log's name", [&] { fs::create_symlink(victim, install / "FB_ERROR.LOG"); }, false},
+        {"a dangling link", [&] { fs::create_symlink(dir.path() / "nothing", install / "FB_ERROR.LOG"); },
+         false},
+        {"a pipe at the report's name",
+         [&] { ASSERT_EQ(::mkfifo((install / "FB_ERROR.TXT").c_str(), 0666), 0); }, false},
+        {"a folder everybody may write (as /tmp)", [&] { fs::permissions(install, fs::perms(01777)); },
+         false},
+        {"a folder of another user", [&] { ASSERT_EQ(::chown(install.c_str(), 12345, 12345), 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rootOnly && ::geteuid() != 0) continue;
+        fs::remove_all(install);
+        fs::remove_all(logDir);
+        fs::create_directories(install);
+        fs::create_directories(logDir);
+        std::ofstream(victim, std::ios::binary | std::ios::trunc) << "keep me";
+        c.plant();
+        std::vector<std::pair<std::string, fs::file_status>> before;
+        for (const fs::directory_entry& e : fs::directory_iterator(install))
+            before.emplace_back(e.path().filename().string(), fs::symlink_status(e.path()));
+
+        ShowDbErrorReport(kLockConflict, "試算表の読み込みに失敗しました。");
+
+        EXPECT_EQ(ReadBytes(victim), "keep me");
+        std::vector<std::pair<std::string, fs::file_status>> after;
+        for (const fs::directory_entry& e : fs::directory_iterator(install))
+            after.emplace_back(e.path().filename().string(), fs::symlink_status(e.path()));
+        ASSERT_EQ(after.size(), before.size()) << "nothing new in the install folder";
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].first, before[i].first);
+            EXPECT_EQ(after[i].second.type(), before[i].second.type()) << after[i].first;
+            if (after[i].second.type() == fs::file_type::regular) {
+                EXPECT_EQ(fs::file_size(install / after[i].first), 0u)
+                    << "nothing written into " << after[i].first;
+            }
+        }
+        EXPECT_EQ(ReadCp932Lines(logDir / "FB_ERROR.TXT").at(0), "試算表の読み込みに失敗しました。");
+        EXPECT_EQ(ReadCp932Lines(logDir / "FB_ERROR.LOG").at(0), "試算表の読み込みに失敗しました。");
+    }
+
+    // A folder of our own that only we may write keeps the reports, also when written before.
+    fs::remove_all(install);
+    fs::create_directories(install);
+    fs::permissions(install, fs::perms(0755));
+    ShowDbErrorReport(kLockConflict, "一回目");
+    ShowDbErrorReport(kLockConflict, "二回目");
+    EXPECT_EQ(ReadCp932Lines(install / "FB_ERROR.TXT").at(0), "二回目");
+    EXPECT_EQ(ReadCp932Lines(install / "FB_ERROR.LOG").size(), 26u);
+}
+
 // Lost connections on real embedded databases, reopened through the data module.
 class ErrorReportDatabaseTest : public test::DataModuleTest {};
 
@@ -473,6 +585,37 @@ TEST_F(ErrorReportDatabaseTest, LostConnectionReopensBothDatabases) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(",DBName=:" + dm.IBDatabaseDAT.name() + ","), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find(SystemDef().DbPassword), std::string::npos);
+}
+
+// The log names the database whose operation failed, not the one that was open before.
+TEST_F(ErrorReportDatabaseTest, TheLogNamesTheDatabaseThatFailed) {
+    makeSystemDatabase();
+    const std::string opened = makeUserDatabase("client1");
+    ASSERT_TRUE(dm.fnAccDefConnected());
+    ASSERT_TRUE(dm.fnAccDatConnected({}, opened));
+    const fs::path logTxt = fs::path(SystemDef().LogDir) / "ErrFbAccess.txt";
+
+    const std::string missing = (dir.path() / "client2").string();
+    fs::create_directories(missing);
+    EXPECT_FALSE(dm.fnAccDatConnected({}, missing));
+    std::vector<std::string> lines = ReadCp932Lines(logTxt);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(",DBName=:" + (fs::path(missing) / "qxacc.fdb").string() + ","),
+              std::string::npos)
+        << lines[0];
+
+    // A statement of the system database names the system database.
+    try {
+        db::Transaction tr(dm.IBDatabaseDEF);
+        tr.start();
+        db::Statement st(dm.IBDatabaseDEF, tr, "SELECT X FROM NO_SUCH_TABLE");
+        ADD_FAILURE() << "prepared";
+    } catch (const db::DatabaseError& e) {
+        ShowFbError(e, "TDM.Test", "");
+    }
+    lines = ReadCp932Lines(logTxt);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(",DBName=:" + dm.IBDatabaseDEF.name() + ","), std::string::npos) << lines[0];
 }
 
 TEST_F(ErrorReportDatabaseTest, SystemDatabaseThatCannotBeReopenedEndsTheProgram) {

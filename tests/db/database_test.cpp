@@ -1,10 +1,13 @@
 #include <filesystem>
+#include <vector>
 
 #include "db/database_error.h"
 #include "db_fixture.h"
 
 namespace karuneo::db::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 int CountRows(Database& db, Transaction& tr, const std::string& table) {
     Statement st(db, tr, "SELECT COUNT(*) AS N FROM " + table);
@@ -41,7 +44,83 @@ TEST(DbErrors, FailedAttachmentsGiveTheirCodes) {
             EXPECT_EQ(e.gdsCode(), c.gdsCode) << c.what << ": " << e.what();
             EXPECT_EQ(e.sqlCode(), c.sqlCode) << c.what;
             EXPECT_FALSE(std::string(e.what()).empty());
+            EXPECT_EQ(e.databaseName(), c.name)
+                << c.what << ": the error names the database it could not open";
+            ASSERT_FALSE(e.statusCodes().empty()) << c.what;
+            EXPECT_EQ(e.statusCodes().front(), c.gdsCode) << c.what;
+            EXPECT_EQ(e.IsConnectionLost(), c.gdsCode == kGdsNetworkError) << c.what;
         }
+    }
+}
+
+// The codes Firebird 3 gives when the server goes away under an attachment (stopped or killed:
+// a read error, then write errors), cannot be reached, or ends the attachment itself. Any of them
+// anywhere in the status vector means the connection is gone; other failures do not.
+TEST(DbErrors, ALostConnectionIsToldByEveryCodeThatMeansIt) {
+    const struct {
+        long first;
+        std::vector<long> rest;
+        bool lost;
+    } cases[] = {
+        {kGdsNetworkError, {}, true},
+        {kGdsNetReadError, {}, true},
+        {kGdsNetWriteError, {}, true},
+        {kGdsLostDbConnection, {}, true},
+        {kGdsAttachmentShutdown, {}, true},
+        {335544333, {kGdsNetReadError}, true},  // named after another code
+        {kGdsIoError, {}, false},
+        {kGdsLoginFailed, {}, false},
+        {kGdsUnknownTable, {335544578}, false},
+        {0, {}, false},  // misuse of the layer
+    };
+    for (const auto& c : cases) {
+        DatabaseError e("x", c.first, -902);
+        if (!c.rest.empty()) {
+            std::vector<long> codes{c.first};
+            codes.insert(codes.end(), c.rest.begin(), c.rest.end());
+            e.setStatusCodes(codes);
+        }
+        EXPECT_EQ(e.IsConnectionLost(), c.lost) << c.first;
+    }
+}
+
+// Paths the client library cannot open by any name: it reads a ":" as the end of a host name (in
+// a local path too, and behind a link, which it resolves first), and refuses names that are not
+// UTF-8. The check names exactly those; the library is tried on each to show that it agrees.
+TEST(DbErrors, PathsTheLibraryCannotOpenAreToldBeforeTrying) {
+    karuneo::test::TempDir dir;
+    const fs::path plain = dir.path() / "plain" / "x.fdb";
+    fs::create_directories(plain.parent_path());
+    Database::create(plain.string(), EmbeddedParams()).detach();
+    const struct {
+        const char* folder;
+        DatabasePathProblem problem;
+    } cases[] = {
+        {"日本語の顧問先", DatabasePathProblem::None},   {"2024:03", DatabasePathProblem::Colon},
+        {"s\x82\xa0j", DatabasePathProblem::NotUtf8},     // Shift_JIS bytes
+        {"caf\xe9", DatabasePathProblem::NotUtf8},        // Latin-1
+        {"\xed\xa0\x80x", DatabasePathProblem::NotUtf8},  // a surrogate
+        {"\xc0\xafx", DatabasePathProblem::NotUtf8},      // an overlong "/"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path file = dir.path() / c.folder / "x.fdb";
+        fs::create_directories(file.parent_path());
+        fs::copy_file(plain, file);
+        EXPECT_EQ(CheckDatabasePath(file.string()), c.problem);
+        bool opened = false;
+        try {
+            Database::attach(file.string(), EmbeddedParams()).detach();
+            opened = true;
+        } catch (const DatabaseError&) {
+        }
+        EXPECT_EQ(opened, c.problem == DatabasePathProblem::None);
+        if (c.problem == DatabasePathProblem::None) continue;
+        // Nor through a link of a plain name to the folder.
+        const fs::path link = dir.path() / "link";
+        fs::remove(link);
+        fs::create_directory_symlink(file.parent_path(), link);
+        EXPECT_THROW(Database::attach((link / "x.fdb").string(), EmbeddedParams()), DatabaseError);
     }
 }
 
@@ -56,6 +135,8 @@ TEST_F(DbTest, UnknownTableGivesItsCodesAndMessage) {
         EXPECT_EQ(e.sqlCode(), -204);
         EXPECT_EQ(e.sqlState(), "42S02");
         EXPECT_NE(std::string(e.what()).find("NO_SUCH_TABLE"), std::string::npos) << e.what();
+        EXPECT_EQ(e.databaseName(), file("test.fdb"));
+        EXPECT_FALSE(e.IsConnectionLost());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -19,9 +20,12 @@
 #include "core/app_info.h"
 #include "data/acc_info.h"
 #include "data/data_module.h"
+#include "data/error_report.h"
 #include "data/settings.h"
 #include "data/system_def.h"
 #include "db/database_error.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "engine/balance.h"
 #include "engine/balance_calc.h"
 #include "engine/total_layout.h"
@@ -227,6 +231,117 @@ TEST_F(DataModuleClientMode, BalanceLoadOverTcpEqualsTheEmbeddedLoad) {
     EXPECT_EQ(loadBalances(0), embeddedInclusive);
     EXPECT_EQ(loadBalances(1), embeddedExclusive);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The server taken away under an open data set, as a stopped service, a crashed server or an
+// administrator would: the operation fails, and its error report closes both connections and
+// opens them again, or ends the program when they cannot be opened.
+class ServerGoneMidRun : public DataModuleClientMode {
+protected:
+    void SetUp() override {
+        DataModuleClientMode::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        data::ResetFatalStateForTests();
+        data::SetTerminationHandler([this] { ++terminations; });
+        clientOf(server().host());
+        ASSERT_TRUE(dm.fnAccDefConnected());
+        ASSERT_TRUE(dm.fnAccDatConnected({}, dataFolder().string(), true));
+        version = dm.fnGetDataBaseVer();
+        ASSERT_NE(version, "0.0.0");
+        ASSERT_TRUE(messages.shown.empty());
+    }
+    void TearDown() override {
+        data::ResetFatalStateForTests();
+        // The other tests of this program share the server.
+        if (SharedFirebirdServer() != nullptr && !server().running()) server().restart();
+        DataModuleClientMode::TearDown();
+    }
+
+    std::string log() const {
+        std::ifstream in(fs::path(data::SystemDef().LogDir) / "ErrFbAccess.log", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::size_t networkMessages() const {
+        std::size_t n = 0;
+        for (const auto& m : messages.shown)
+            n += m.text.rfind("何らかの原因でネットワークが物理的に切断されている か", 0) == 0;
+        return n;
+    }
+
+    int terminations = 0;
+    std::string version;
+};
+
+TEST_F(ServerGoneMidRun, AServerThatDoesNotComeBackEndsTheProgram) {
+    server().stop();
+
+    EXPECT_EQ(dm.fnGetDataBaseVer(), "0.0.0");
+    // The first call on the broken attachment reads nothing (335544726); the new attachment to a
+    // stopped server cannot be made (335544721). Both are logged, neither shown as a failure of
+    // its own: the user is told that the connection is gone, for each database not reopened.
+    const std::string written = log();
+    EXPECT_NE(written.find("Error=TDM.fnGetDataBaseVer [335544726]"), std::string::npos) << written;
+    EXPECT_NE(written.find("Error=TDM.fnAccDefConnected [335544721]"), std::string::npos) << written;
+    EXPECT_TRUE(data::IsFatalState());
+    EXPECT_GE(terminations, 1);
+    EXPECT_EQ(networkMessages(), 2u);
+    EXPECT_EQ(networkMessages(), messages.shown.size()) << messages.shown.front().text;
+    EXPECT_FALSE(dm.IBDatabaseDEF.connected());
+    EXPECT_FALSE(dm.IBDatabaseDAT.connected());
+
+    // Nothing more is logged or shown once the program is ending.
+    EXPECT_FALSE(data::fnGetAccInfo(dm));
+    EXPECT_EQ(log(), written);
+    EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+TEST_F(ServerGoneMidRun, AConnectionThatCanBeMadeAgainIsMadeAgainWithoutAWord) {
+    const struct {
+        const char* what;
+        std::function<void()> breakIt;
+        long code;
+    } cases[] = {
+        {"server stopped and started again",
+         [&] {
+             server().stop();
+             server().restart();
+         },
+         db::kGdsNetReadError},
+        {"attachment deleted by an administrator",
+         [&] {
+             db::Database admin =
+                 db::Database::attach(server().databaseName(dataFolder() / "qxacc.fdb"), server().sysdba());
+             db::Transaction tr(admin);
+             tr.start();
+             db::Statement kill(admin, tr,
+                                "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+             kill.execute();
+             tr.commit();
+         },
+         db::kGdsAttachmentShutdown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        c.breakIt();
+
+        // The operation that met the broken connection fails as usual...
+        EXPECT_EQ(dm.fnGetDataBaseVer(), "0.0.0");
+        EXPECT_NE(log().find("Error=TDM.fnGetDataBaseVer [" + std::to_string(c.code) + "]"),
+                  std::string::npos)
+            << log();
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+        EXPECT_FALSE(data::IsFatalState());
+        EXPECT_EQ(terminations, 0);
+        // ...and the next ones work on the new connections.
+        EXPECT_TRUE(dm.IBDatabaseDEF.connected());
+        EXPECT_TRUE(dm.IBDatabaseDAT.connected());
+        EXPECT_EQ(dm.DatFolder(), dataFolder().string());
+        EXPECT_EQ(dm.fnGetDataBaseVer(), version);
+        EXPECT_TRUE(data::fnGetAccInfo(dm));
+        EXPECT_TRUE(data::fnGetSysDef(dm));
+        EXPECT_TRUE(messages.shown.empty());
+    }
 }
 
 }  // namespace

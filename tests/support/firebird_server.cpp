@@ -338,6 +338,11 @@ void FirebirdServer::stop() noexcept {
     pid_ = -1;
 }
 
+void FirebirdServer::restart() {
+    if (pid_ > 0) return;
+    start();
+}
+
 std::string FirebirdServer::logTail() const {
     std::string text = ReadWhole(root_ / "server.log");
     if (text.size() > 4000) text = text.substr(text.size() - 4000);

@@ -57,6 +57,10 @@ public:
 
     // SIGTERM, up to 15 s for the process to end, then SIGKILL. Safe to call twice.
     void stop() noexcept;
+    // Starts the stopped server again with the same configuration, users and port, and waits until
+    // it accepts connections (for tests that take the server away mid-run). Does nothing while it
+    // runs; throws as the constructor does when it will not start.
+    void restart();
     bool running() const { return pid_ > 0; }
 
 private:
