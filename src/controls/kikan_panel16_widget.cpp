@@ -63,7 +63,7 @@ void TxKikanPanel16::mouseMoveEvent(QMouseEvent* e) {
 
 void TxKikanPanel16::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    if (state_.MouseUp()) emit MouseReleased();
+    if (state_.MouseUp()) Q_EMIT MouseReleased();
     update();
 }
 
@@ -71,9 +71,9 @@ void TxKikanPanel16::act(TKikanAction action) {
     update();
     switch (action) {
         case TKikanAction::None: break;
-        case TKikanAction::Release: emit MouseReleased(); break;
+        case TKikanAction::Release: Q_EMIT MouseReleased(); break;
         case TKikanAction::ReleaseAndFocusNext:
-            emit MouseReleased();
+            Q_EMIT MouseReleased();
             focusNextChild();
             break;
         case TKikanAction::FocusPrevious: focusPreviousChild(); break;

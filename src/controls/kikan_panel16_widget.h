@@ -25,7 +25,7 @@ public:
     int CellAt(QPoint p) const;
     QSize sizeHint() const override { return {242, 22}; }
 
-signals:
+Q_SIGNALS:
     // The mouse was released over the strip, or the keys finished a choice.
     void MouseReleased();
 

@@ -29,9 +29,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
-        emit control_.CloseRequested();
+        Q_EMIT control_.CloseRequested();
     }
-    void reject() override { emit control_.CloseRequested(); }
+    void reject() override { Q_EMIT control_.CloseRequested(); }
 
 private:
     TxAnimeProgressDialog& control_;

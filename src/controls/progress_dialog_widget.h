@@ -37,7 +37,7 @@ public:
     // The window, while shown.
     QDialog* Handle() const { return dialog_; }
 
-signals:
+Q_SIGNALS:
     // The user asked the window to close (Escape, the window manager's close).
     void CloseRequested();
 
