@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
@@ -92,6 +93,12 @@ void TxAnimeProgressDialog::Show(QWidget* owner) {
     const double scale = owner ? double(owner->fontMetrics().height()) / QFontMetrics(base).height() : 1.0;
     auto px = [scale](int v) { return int(v * scale + 0.5); };
     dialog->setFixedSize(px(380), px(100));
+
+    // A raised panel: the window stands out from the owner it covers, even without a frame.
+    auto* panel = new QFrame(dialog);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setGeometry(0, 0, px(380), px(100));
 
     auto* anime = new QLabel(dialog);
     anime->setObjectName("animation");

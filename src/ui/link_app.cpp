@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <filesystem>
 #include <iostream>
 
@@ -85,6 +87,11 @@ int RunLinkProgram(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+    // The program speaks Japanese whatever the locale: Qt's own dialogs too, when their texts are
+    // installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     TQtMessages messages;
 
     shell::TInstanceGuard guard = shell::AcquireInstance();
