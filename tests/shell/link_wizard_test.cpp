@@ -359,21 +359,46 @@ TEST_F(LinkWizardTest, AFolderWithoutDataAsksAndCancelEmptiesTheChoice) {
     EXPECT_TRUE(session->Env().DataPath.empty());
 }
 
+// A copy of a shared data set, changed by one statement on its user database.
+fs::path ChangedCopy(test::LinkWorld& world, BooksKind kind, const std::string& name, const std::string& sql) {
+    const fs::path copy = world.root() / name;
+    fs::create_directories(copy);
+    fs::copy(test::SharedDataSet(kind), copy, fs::copy_options::recursive);
+    auto s = world.start();
+    EXPECT_TRUE(s->DM().fnAccDatConnected("", copy.string(), false));
+    db::Transaction tr(s->DM().IBDatabaseDAT);
+    tr.start();
+    db::Statement st(s->DM().IBDatabaseDAT, tr, sql);
+    st.execute();
+    tr.commit();
+    s->DM().AccDatDisconnect(copy.string(), false);
+    return copy;
+}
+
+TEST_F(LinkWizardTest, WarningsOfTheRunAreShownBeforeTheSuccessBox) {
+    // A control character in the client's name: the file carries a blank in its place.
+    const fs::path data = ChangedCopy(world, BooksKind::General, "control",
+                                      "UPDATE ACCDEF1 SET SHOUGOU='山田' || ASCII_CHAR(1) || '商店'");
+    make();
+    ASSERT_TRUE(wizard->PreselectData(data.string()));
+    wizard->Next();
+    wizard->Next();
+    wizard->Next();
+    wizard->OutputText = (world.root() / "warned.xml").string();
+    wizard->Next();
+    messages.shown.clear();
+    EXPECT_TRUE(wizard->Next().close);
+    EXPECT_EQ(wizard->ExitResult(), kExitCreated);
+    ASSERT_EQ(messages.shown.size(), 2u) << ::testing::PrintToString(texts());
+    EXPECT_EQ(messages.shown[0].type, DialogType::Warning);
+    EXPECT_EQ(messages.shown[0].text.rfind(kRunWarningsText, 0), 0u);
+    EXPECT_NE(messages.shown[0].text.find("KOMONSAKINAME"), std::string::npos) << messages.shown[0].text;
+    EXPECT_EQ(messages.shown[1].text, kCreatedText);
+}
+
 TEST_F(LinkWizardTest, AnOldDataVersionIsRefusedWithItsQuestion) {
-    // A copy of the general data set whose version row says 7.9.9.
-    const fs::path old = world.root() / "old";
-    fs::create_directories(old);
-    fs::copy(test::SharedDataSet(BooksKind::General), old, fs::copy_options::recursive);
-    {
-        auto s = world.start();
-        ASSERT_TRUE(s->DM().fnAccDatConnected("", old.string(), false));
-        db::Transaction tr(s->DM().IBDatabaseDAT);
-        tr.start();
-        db::Statement st(s->DM().IBDatabaseDAT, tr, "UPDATE ACCVERSION SET MAJOR=7,MINOR1=9,MINOR2=9");
-        st.execute();
-        tr.commit();
-        s->DM().AccDatDisconnect(old.string(), false);
-    }
+    const fs::path old =
+        ChangedCopy(world, BooksKind::General, "old", "UPDATE ACCVERSION SET MAJOR=7,MINOR1=9,MINOR2=9");
     make();
     messages.answer(Answer::Cancel);
     EXPECT_FALSE(wizard->PreselectData(old.string()));
