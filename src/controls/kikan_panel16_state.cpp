@@ -132,13 +132,15 @@ void TKikanPanel16State::orderRange() {
 
 TKikanAction TKikanPanel16State::KeyDown(Key key, bool shift) {
     switch (key) {
-        case Key::Up: return TKikanAction::FocusPrevious;
+        case Key::Up:
+            return TKikanAction::FocusPrevious;
         case Key::Enter:
             arrowsUsed_ = false;
             orderRange();
             return TKikanAction::ReleaseAndFocusNext;
         case Key::Left:
-        case Key::Right: break;
+        case Key::Right:
+            break;
     }
     const int step = key == Key::Left ? -1 : 1;
     arrowsUsed_ = true;

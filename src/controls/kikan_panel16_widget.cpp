@@ -30,11 +30,20 @@ void TxKikanPanel16::paintEvent(QPaintEvent*) {
         const QRect r(cells[i].first, 2, cells[i].second - 1, height() - 4);
         QColor back = face, fore = text;
         switch (state_.Paint(i, isEnabled())) {
-            case TKikanPaint::Selected: back = BackColor, fore = FontColor; break;
-            case TKikanPaint::Normal: break;
-            case TKikanPaint::Kakutei: back = KakuteiBackColor, fore = KakuteiFontColor; break;
-            case TKikanPaint::Disabled: fore = grey; break;
-            case TKikanPaint::DisabledSelected: back = DisabelColor, fore = grey; break;
+            case TKikanPaint::Selected:
+                back = BackColor, fore = FontColor;
+                break;
+            case TKikanPaint::Normal:
+                break;
+            case TKikanPaint::Kakutei:
+                back = KakuteiBackColor, fore = KakuteiFontColor;
+                break;
+            case TKikanPaint::Disabled:
+                fore = grey;
+                break;
+            case TKikanPaint::DisabledSelected:
+                back = DisabelColor, fore = grey;
+                break;
         }
         painter.fillRect(r, back);
         painter.setPen(palette().color(QPalette::Mid));
@@ -70,31 +79,47 @@ void TxKikanPanel16::mouseReleaseEvent(QMouseEvent* e) {
 void TxKikanPanel16::act(TKikanAction action) {
     update();
     switch (action) {
-        case TKikanAction::None: break;
-        case TKikanAction::Release: Q_EMIT MouseReleased(); break;
+        case TKikanAction::None:
+            break;
+        case TKikanAction::Release:
+            Q_EMIT MouseReleased();
+            break;
         case TKikanAction::ReleaseAndFocusNext:
             Q_EMIT MouseReleased();
             focusNextChild();
             break;
-        case TKikanAction::FocusPrevious: focusPreviousChild(); break;
+        case TKikanAction::FocusPrevious:
+            focusPreviousChild();
+            break;
     }
 }
 
 void TxKikanPanel16::keyPressEvent(QKeyEvent* e) {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     switch (e->key()) {
-        case Qt::Key_Left: act(state_.KeyDown(TKikanPanel16State::Key::Left, shift)); break;
-        case Qt::Key_Right: act(state_.KeyDown(TKikanPanel16State::Key::Right, shift)); break;
-        case Qt::Key_Up: act(state_.KeyDown(TKikanPanel16State::Key::Up, shift)); break;
+        case Qt::Key_Left:
+            act(state_.KeyDown(TKikanPanel16State::Key::Left, shift));
+            break;
+        case Qt::Key_Right:
+            act(state_.KeyDown(TKikanPanel16State::Key::Right, shift));
+            break;
+        case Qt::Key_Up:
+            act(state_.KeyDown(TKikanPanel16State::Key::Up, shift));
+            break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: act(state_.KeyDown(TKikanPanel16State::Key::Enter, shift)); break;
-        default: QWidget::keyPressEvent(e);
+        case Qt::Key_Enter:
+            act(state_.KeyDown(TKikanPanel16State::Key::Enter, shift));
+            break;
+        default:
+            QWidget::keyPressEvent(e);
     }
 }
 
 void TxKikanPanel16::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Shift) act(state_.ShiftReleased());
-    else QWidget::keyReleaseEvent(e);
+    if (e->key() == Qt::Key_Shift)
+        act(state_.ShiftReleased());
+    else
+        QWidget::keyReleaseEvent(e);
 }
 
 void TxKikanPanel16::focusOutEvent(QFocusEvent* e) {

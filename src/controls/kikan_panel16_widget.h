@@ -17,7 +17,7 @@ public:
 
     QColor BackColor{0x00, 0x00, 0x80};  // navy
     QColor FontColor{Qt::white};
-    QColor DisabelColor{0xC0, 0xC0, 0xC0};     // silver
+    QColor DisabelColor{0xC0, 0xC0, 0xC0};      // silver
     QColor KakuteiBackColor{0xFF, 0x80, 0x40};  // 4227327 as a Windows colour
     QColor KakuteiFontColor{Qt::white};
 

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
-
 #include <algorithm>
 
 namespace karuneo::controls {
@@ -73,8 +72,10 @@ void TxAnimeProgressDialog::SetAviFile(const QString& file) {
 
 void TxAnimeProgressDialog::SetAnimeActive(bool active) {
     if (!movie_) return;
-    if (active) movie_->start();
-    else movie_->setPaused(true);
+    if (active)
+        movie_->start();
+    else
+        movie_->setPaused(true);
 }
 
 void TxAnimeProgressDialog::Show(QWidget* owner) {
@@ -131,8 +132,10 @@ void TxAnimeProgressDialog::Show(QWidget* owner) {
         QPoint topLeft = frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2);
         if (QScreen* screen = owner->screen()) {
             const QRect area = screen->availableGeometry();
-            topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - dialog->width())));
-            topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - dialog->height())));
+            topLeft.setX(
+                std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - dialog->width())));
+            topLeft.setY(
+                std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - dialog->height())));
         }
         dialog->move(topLeft);
         dialog->winId();

@@ -15,7 +15,8 @@ struct ConnectionCloser {
 };
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     if (!reply) return XCB_ATOM_NONE;
     const xcb_atom_t atom = reply->atom;
@@ -54,7 +55,8 @@ TCallerPostResult PostToCaller(const TCallerPost& post, const std::string& displ
     xcb_connection_t* c = conn.get();
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
-    const xcb_window_t root = screens.rem > 0 ? screens.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    const xcb_window_t root =
+        screens.rem > 0 ? screens.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 
     // The caller comes to the front first, as the result is meant for the person at it.
     if (root != XCB_WINDOW_NONE) {
@@ -69,19 +71,20 @@ TCallerPostResult PostToCaller(const TCallerPost& post, const std::string& displ
     event.data.data32[0] = static_cast<std::uint32_t>(post.message);
     event.data.data32[1] = static_cast<std::uint32_t>(post.wParam);
     event.data.data32[2] = static_cast<std::uint32_t>(post.lParam);
-    xcb_void_cookie_t cookie =
-        xcb_send_event_checked(c, 0, post.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_void_cookie_t cookie = xcb_send_event_checked(c, 0, post.window, XCB_EVENT_MASK_NO_EVENT,
+                                                      reinterpret_cast<const char*>(&event));
     if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
         const int code = error->error_code;
         std::free(error);
-        result.log = target + (code == XCB_WINDOW ? " no longer exists" : " refused the message (X error " +
-                                                                                std::to_string(code) + ")") +
+        result.log = target +
+                     (code == XCB_WINDOW ? " no longer exists"
+                                         : " refused the message (X error " + std::to_string(code) + ")") +
                      ": the result is not posted";
         return result;
     }
     result.posted = true;
-    result.log = "posted message " + std::to_string(post.message) + " (" + std::to_string(post.wParam) + ", " +
-                 std::to_string(post.lParam) + ") to " + target;
+    result.log = "posted message " + std::to_string(post.message) + " (" + std::to_string(post.wParam) +
+                 ", " + std::to_string(post.lParam) + ") to " + target;
     return result;
 }
 

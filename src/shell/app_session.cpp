@@ -25,12 +25,14 @@ TAppSession::TAppSession(const fs::path& program, int functionValue, const std::
     : registry_(platform::Registry::DefaultFile()) {
     const fs::path appInfoFile = program.parent_path() / "AppInfo.ini";
     TAppInfoRec& app = data::AppInfo();
-    if (auto stop = AppInfoStop(ReadAppInfo(appInfoFile, app), appInfoFile)) throw EStartupStop(stop.message, stop.hint);
+    if (auto stop = AppInfoStop(ReadAppInfo(appInfoFile, app), appInfoFile))
+        throw EStartupStop(stop.message, stop.hint);
 
-    job_ = std::make_unique<incometax::TSyotokuzeiDataExport>(program.string(), functionValue, outputPath, app,
-                                                               registry_);
+    job_ = std::make_unique<incometax::TSyotokuzeiDataExport>(program.string(), functionValue, outputPath,
+                                                              app, registry_);
     if (job_->TargetProductName.empty()) throw EStartupStop(kJobInitFailedText, "");
-    if (auto stop = VersionGateStop(job_->ProductVersion, job_->RequiredVersion, app.Zaimu.AppTitle, registry_.file()))
+    if (auto stop = VersionGateStop(job_->ProductVersion, job_->RequiredVersion, app.Zaimu.AppTitle,
+                                    registry_.file()))
         throw EStartupStop(stop.message, stop.hint);
 
     data::TSystemDef& env = data::SystemDef();

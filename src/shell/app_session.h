@@ -18,7 +18,8 @@
 
 namespace karuneo::shell {
 
-inline constexpr const char* kJobInitFailedText = "起動情報の初期化に失敗しました。アプリケーションを強制終了します。";
+inline constexpr const char* kJobInitFailedText =
+    "起動情報の初期化に失敗しました。アプリケーションを強制終了します。";
 
 // A start-up stop: the text of the error box, and for a reader who can act on it, what to check.
 class EStartupStop : public std::runtime_error {

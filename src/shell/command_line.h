@@ -10,11 +10,12 @@
 
 namespace karuneo::shell {
 
-inline constexpr const char* kBadArgumentsText = "不正な引数が渡されました。\r\rアプリケーションを強制終了します。";
+inline constexpr const char* kBadArgumentsText =
+    "不正な引数が渡されました。\r\rアプリケーションを強制終了します。";
 
 // What the caller passed, and where the result goes back when the window closes.
 struct TCallerLink {
-    bool present = false;         // started with the one argument
+    bool present = false;            // started with the one argument
     std::uint32_t CallerWindow = 0;  // 0: nobody to post to
     int CallerMessage = 0;
     int CallerValue = 0;

@@ -13,8 +13,10 @@ inline constexpr const char* kProductMutex = "MOORVANE000";
 inline constexpr const char* kToolsMutex = "MOORVANE_TOOLS";
 inline constexpr const char* kLinkMutex = "KARUNEO_RENDO";
 
-inline constexpr const char* kProductRunningText = "QUILLEX財務が起動しています。同時に起動することは出来ません。";
-inline constexpr const char* kToolsRunningText = "QUILLEX財務ツールが起動しています。同時に起動することは出来ません。";
+inline constexpr const char* kProductRunningText =
+    "QUILLEX財務が起動しています。同時に起動することは出来ません。";
+inline constexpr const char* kToolsRunningText =
+    "QUILLEX財務ツールが起動しています。同時に起動することは出来ません。";
 inline constexpr const char* kAlreadyRunningText = "アプリケーションは既に起動しています。";
 
 struct TInstanceGuard {

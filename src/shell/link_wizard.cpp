@@ -45,8 +45,8 @@ std::string SystemRootText(const std::string& systemDrive) {
            "別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。" + "\r";
 }
 
-TLinkWizard::TLinkWizard(TLinkWizardDeps deps, TCallerLink caller, std::string documentDir, std::string systemDrive,
-                         Date today)
+TLinkWizard::TLinkWizard(TLinkWizardDeps deps, TCallerLink caller, std::string documentDir,
+                         std::string systemDrive, Date today)
     : deps_(deps),
       caller_(std::move(caller)),
       documentDir_(std::move(documentDir)),
@@ -88,7 +88,9 @@ TWizardAction TLinkWizard::Next() {
 
 void TLinkWizard::Back() { pages_.Back(); }
 
-bool TLinkWizard::ChooseButtonWantsFocus() const { return pages_.CurrentPage() == "page2" && dataRows_.empty(); }
+bool TLinkWizard::ChooseButtonWantsFocus() const {
+    return pages_.CurrentPage() == "page2" && dataRows_.empty();
+}
 
 TWizardAction TLinkWizard::Cancel() {
     TWizardAction action;

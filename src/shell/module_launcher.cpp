@@ -1,6 +1,7 @@
 #include "shell/module_launcher.h"
 
 #include <cctype>
+
 #include "data/messages.h"
 
 namespace karuneo::shell {

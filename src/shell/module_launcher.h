@@ -10,7 +10,8 @@
 namespace karuneo::shell {
 
 inline constexpr const char* kNoModuleInterfaceText =
-    "処理を起動するためのインターフェースが実装されていません。\rライブラリのロードに失敗した可能性があります。";
+    "処理を起動するためのインターフェースが実装されていません。\rライブラリのロードに失敗した可能性があります"
+    "。";
 
 // The data selection dialog's module name.
 inline constexpr const char* kDataSelectionModule = "QvDataSenkaku";

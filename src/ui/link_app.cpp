@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <filesystem>
@@ -52,7 +52,8 @@ Date today() {
 }
 
 // Messages before the main window exists, in a box and in the log.
-void stopWith(TQtMessages& messages, data::DialogType type, const std::string& text, const std::string& hint) {
+void stopWith(TQtMessages& messages, data::DialogType type, const std::string& text,
+              const std::string& hint) {
     log(TQtMessages::BoxText(text).toStdString());
     if (!hint.empty()) log(hint);
     messages.show(type, text, data::Buttons::Ok);
@@ -111,11 +112,13 @@ int RunLinkProgram(int argc, char** argv) {
 
     std::optional<shell::TAppSession> session;
     try {
-        session.emplace(platform::ExecutableDir() / "karuneo-link", cmd.caller.CallerValue, cmd.caller.CallerPath);
+        session.emplace(platform::ExecutableDir() / "karuneo-link", cmd.caller.CallerValue,
+                        cmd.caller.CallerPath);
     } catch (const shell::EStartupStop& stop) {
         stopWith(messages, data::DialogType::Error, stop.what(), stop.Hint());
         // The caller still hears that nothing was made.
-        if (const std::string line = PostResultToCaller(cmd.caller, shell::kExitFailed); !line.empty()) log(line);
+        if (const std::string line = PostResultToCaller(cmd.caller, shell::kExitFailed); !line.empty())
+            log(line);
         return 1;
     }
     std::string documentDir = platform::DocumentsDir().string();
@@ -128,8 +131,8 @@ int RunLinkProgram(int argc, char** argv) {
     TQtWorkRunner runner(QString::fromStdString((platform::ExecutableDir() / "progress.gif").string()));
     int exitResult = shell::kExitFailed;
     {
-        shell::TLinkWizard wizard({session->DM(), session->Env(), session->Job(), launcher, runner}, cmd.caller,
-                                  documentDir, platform::SystemDriveRoot().string(), today());
+        shell::TLinkWizard wizard({session->DM(), session->Env(), session->Job(), launcher, runner},
+                                  cmd.caller, documentDir, platform::SystemDriveRoot().string(), today());
         TLinkMainWindow window(wizard, &runner);
         const QString caption = QString::fromStdString(session->Job().Caption);
         window.setWindowTitle(caption);

@@ -63,7 +63,8 @@ QPoint TLinkMainWindow::placeOf(shell::TGroupPlace place) const { return places_
 
 void TLinkMainWindow::ShowState() {
     const controls::TxWizardState& pages = wizard_.Pages();
-    if (QWidget* page = ui_->Wizard1->findChild<QWidget*>(q(pages.CurrentPage()))) ui_->Wizard1->setCurrentWidget(page);
+    if (QWidget* page = ui_->Wizard1->findChild<QWidget*>(q(pages.CurrentPage())))
+        ui_->Wizard1->setCurrentWidget(page);
     ui_->nextButton->setText(q(pages.NextCaption()));
     ui_->backButton->setText(q(pages.BackButtonCap));
     ui_->backButton->setVisible(pages.BackVisible());

@@ -28,23 +28,40 @@ data::Answer TQtMessages::show(data::DialogType type, const std::string& text, d
 }
 
 data::Answer TQtMessages::showHere(data::DialogType type, const std::string& text, data::Buttons buttons) {
-    QWidget* parent = mainWindow_ && mainWindow_->isEnabled() && mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
+    QWidget* parent =
+        mainWindow_ && mainWindow_->isEnabled() && mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
     QMessageBox box(parent);
     box.setObjectName("messageBox");
     box.setWindowTitle(title_.isEmpty() ? QApplication::applicationName() : title_);
     box.setText(BoxText(text));
     switch (type) {
-        case data::DialogType::Information: box.setIcon(QMessageBox::Information); break;
-        case data::DialogType::Warning: box.setIcon(QMessageBox::Warning); break;
-        case data::DialogType::Error: box.setIcon(QMessageBox::Critical); break;
-        case data::DialogType::Confirmation: box.setIcon(QMessageBox::Question); break;
+        case data::DialogType::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case data::DialogType::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case data::DialogType::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case data::DialogType::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     switch (buttons) {
-        case data::Buttons::Ok: set = QMessageBox::Ok; break;
-        case data::Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case data::Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-        case data::Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+        case data::Buttons::Ok:
+            set = QMessageBox::Ok;
+            break;
+        case data::Buttons::OkCancel:
+            set = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case data::Buttons::YesNo:
+            set = QMessageBox::Yes | QMessageBox::No;
+            break;
+        case data::Buttons::YesNoCancel:
+            set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            break;
     }
     box.setStandardButtons(set);
     if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
@@ -55,10 +72,14 @@ data::Answer TQtMessages::showHere(data::DialogType type, const std::string& tex
         (set & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes));
     const int clicked = box.exec();
     switch (clicked) {
-        case QMessageBox::Ok: return data::Answer::Ok;
-        case QMessageBox::Yes: return data::Answer::Yes;
-        case QMessageBox::No: return data::Answer::No;
-        default: break;
+        case QMessageBox::Ok:
+            return data::Answer::Ok;
+        case QMessageBox::Yes:
+            return data::Answer::Yes;
+        case QMessageBox::No:
+            return data::Answer::No;
+        default:
+            break;
     }
     // Closed without a button: the box's way out.
     if (buttons == data::Buttons::Ok) return data::Answer::Ok;

@@ -18,8 +18,10 @@ bool TQtBusyCursor::IsBusy() const {
 }
 
 void TQtBusyCursor::SetBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void TQtWorkRunner::Run(const shell::TProgressText& text, shell::TStopRequest& stop,

@@ -15,7 +15,8 @@ QFileDialog* MakeSaveDialog(QWidget* parent, const QString& current, const QStri
     // The shown names keep their own pattern; the pattern in the last parentheses is the one
     // matched, without regard to letter case.
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog->setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml) (*.xml)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
+    dialog->setNameFilters(
+        {QStringLiteral("中間ﾌｧｲﾙ (*.xml) (*.xml)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
     dialog->setDefaultSuffix(QStringLiteral("xml"));
     dialog->setDirectory(documentDir);
     if (!current.isEmpty() && QFileInfo(current).isFile()) {
@@ -28,7 +29,8 @@ QFileDialog* MakeSaveDialog(QWidget* parent, const QString& current, const QStri
 QString AskOutputFile(QWidget* parent, const QString& current, const QString& documentDir) {
     QFileDialog* dialog = MakeSaveDialog(parent, current, documentDir);
     QString chosen;
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) chosen = dialog->selectedFiles().first();
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        chosen = dialog->selectedFiles().first();
     delete dialog;
     return chosen;
 }

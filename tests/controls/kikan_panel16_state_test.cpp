@@ -11,7 +11,8 @@ Date D(int y, int m, int d) { return EncodeDateOrZero(y, m, d); }
 
 std::string Captions(const TKikanPanel16State& s) {
     std::string out;
-    for (const TKikanCell& c : s.Cells()) out += (out.empty() ? "" : " ") + (c.caption.empty() ? "_" : c.caption);
+    for (const TKikanCell& c : s.Cells())
+        out += (out.empty() ? "" : " ") + (c.caption.empty() ? "_" : c.caption);
     return out;
 }
 

@@ -11,7 +11,8 @@ namespace {
 int runLink(const std::string& args, std::string* out) {
     // No display: an option that opened a window would fail here.
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" KARUNEO_BINARY_DIR
-                            "/karuneo-link' " + args + " 2>/dev/null";
+                            "/karuneo-link' " +
+                            args + " 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return -1;
     char buf[4096];

@@ -16,11 +16,11 @@ TEST(LinkCommandLine, CallerArgumentFields) {
     } cases[] = {
         {{}, true, false, 0, 0, 0, ""},
         {{"12345,1024,7,/out/a.xml"}, true, true, 12345, 1024, 7, "/out/a.xml"},
-        {{"12345,1024,7"}, true, true, 12345, 1024, 7, ""},  // three fields: no path
+        {{"12345,1024,7"}, true, true, 12345, 1024, 7, ""},                     // three fields: no path
         {{"12345,1024,7,/out/a,b.xml"}, true, true, 12345, 1024, 7, "/out/a"},  // cut at a comma
         {{"4294967295,-3,0,/x"}, true, true, 4294967295u, -3, 0, "/x"},
-        {{"12345,1024"}, false},      // the function value is missing
-        {{"abc,1024,7,/x"}, false},   // not a number
+        {{"12345,1024"}, false},     // the function value is missing
+        {{"abc,1024,7,/x"}, false},  // not a number
         {{"12,10x,7,/x"}, false},
         {{"4294967296,1,1,/x"}, false},  // not a window id
         {{"1,2,3,/x", "4,5,6,/y"}, false},

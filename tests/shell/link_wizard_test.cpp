@@ -79,9 +79,10 @@ class LinkWizardTest : public ::testing::Test {
 protected:
     void make(TCallerLink caller = {}, TWorkRunner* runner = nullptr) {
         session = world.start(caller.CallerValue, caller.CallerPath);
-        wizard = std::make_unique<TLinkWizard>(
-            TLinkWizardDeps{session->DM(), session->Env(), session->Job(), launcher, runner ? *runner : recording},
-            caller, world.documents().string(), "/", EncodeDateOrZero(2025, 6, 1));
+        wizard = std::make_unique<TLinkWizard>(TLinkWizardDeps{session->DM(), session->Env(), session->Job(),
+                                                               launcher, runner ? *runner : recording},
+                                               caller, world.documents().string(), "/",
+                                               EncodeDateOrZero(2025, 6, 1));
     }
     void TearDown() override {
         if (wizard) wizard->CloseConnections();
@@ -124,7 +125,8 @@ protected:
 
 TEST_F(LinkWizardTest, PagesOfTheIncomeTaxKind) {
     make();
-    EXPECT_EQ(wizard->Pages().Pages(), (std::vector<std::string>{"page1", "page2", "page3", "page4", "page5"}));
+    EXPECT_EQ(wizard->Pages().Pages(),
+              (std::vector<std::string>{"page1", "page2", "page3", "page4", "page5"}));
     EXPECT_EQ(wizard->Pages().CurrentPage(), "page1");
     EXPECT_EQ(wizard->ExitResult(), kExitFailed);
     EXPECT_TRUE(wizard->Conditions().breakdownVisible);
@@ -355,12 +357,14 @@ TEST_F(LinkWizardTest, AFolderWithoutDataAsksAndCancelEmptiesTheChoice) {
     messages.answer(Answer::Ok);
     messages.answer(Answer::Cancel);
     EXPECT_FALSE(wizard->PreselectData(missing));
-    EXPECT_EQ(questions(), (std::vector<std::string>{kConnectFailedText, kNoModuleInterfaceText, kConnectFailedText}));
+    EXPECT_EQ(questions(),
+              (std::vector<std::string>{kConnectFailedText, kNoModuleInterfaceText, kConnectFailedText}));
     EXPECT_TRUE(session->Env().DataPath.empty());
 }
 
 // A copy of a shared data set, changed by one statement on its user database.
-fs::path ChangedCopy(test::LinkWorld& world, BooksKind kind, const std::string& name, const std::string& sql) {
+fs::path ChangedCopy(test::LinkWorld& world, BooksKind kind, const std::string& name,
+                     const std::string& sql) {
     const fs::path copy = world.root() / name;
     fs::create_directories(copy);
     fs::copy(test::SharedDataSet(kind), copy, fs::copy_options::recursive);
@@ -435,8 +439,9 @@ TEST_F(LinkWizardTest, TheSelectionDialogGetsItsParametersAndACancelKeepsThePrev
 
     SelectionScript::answer = 0;
     EXPECT_FALSE(wizard->ChooseData());
-    EXPECT_EQ(SelectionScript::params, (std::vector<std::string>{"SyoriType=3", "JyokenSet=1", "DataType=2",
-                                                                 "CodeType=0", "DataVerMajor=8", "FormStyle=2"}));
+    EXPECT_EQ(SelectionScript::params,
+              (std::vector<std::string>{"SyoriType=3", "JyokenSet=1", "DataType=2", "CodeType=0",
+                                        "DataVerMajor=8", "FormStyle=2"}));
     EXPECT_TRUE(wizard->DataSetOpen()) << "the data set chosen before is connected again";
     EXPECT_EQ(wizard->DataRows(), before);
 

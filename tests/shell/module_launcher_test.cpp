@@ -34,7 +34,8 @@ struct RecordingModule final : TModule {
     }
 };
 
-const TModuleClass kRecording{[]() -> std::unique_ptr<TModule> { return std::make_unique<RecordingModule>(); }};
+const TModuleClass kRecording{
+    []() -> std::unique_ptr<TModule> { return std::make_unique<RecordingModule>(); }};
 const TModuleClass kOther{[]() -> std::unique_ptr<TModule> { return std::make_unique<RecordingModule>(); }};
 
 class ModuleLauncherTest : public ::testing::Test {
@@ -74,8 +75,8 @@ TEST_F(ModuleLauncherTest, ABusyCursorRefusesWithoutABox) {
 TEST_F(ModuleLauncherTest, ModesGiveTheirFormStyleAndResult) {
     launcher.RegisterModule(kRecording, "Rec");
     EXPECT_EQ(launcher.Launch("rec", 1, "SyoriType=3\rJyokenSet=1\r\nDataType=2\nCodeType=0"), 5);
-    EXPECT_EQ(Recorded::params,
-              (std::vector<std::string>{"SyoriType=3", "JyokenSet=1", "DataType=2", "CodeType=0", "FormStyle=2"}));
+    EXPECT_EQ(Recorded::params, (std::vector<std::string>{"SyoriType=3", "JyokenSet=1", "DataType=2",
+                                                          "CodeType=0", "FormStyle=2"}));
     EXPECT_TRUE(Recorded::busyWhileShown);
     EXPECT_FALSE(cursor.busy);
     EXPECT_EQ(launcher.Launch("REC", 2, ""), 7);

@@ -76,7 +76,9 @@ public:
     std::filesystem::path root() const { return dir_.path(); }
     std::filesystem::path documents() const { return dir_.path() / "Documents"; }
     // The program file the session is started for: AppInfo.ini beside it is the build's.
-    static std::filesystem::path program() { return std::filesystem::path(KARUNEO_BINARY_DIR) / "karuneo-link"; }
+    static std::filesystem::path program() {
+        return std::filesystem::path(KARUNEO_BINARY_DIR) / "karuneo-link";
+    }
 
     std::unique_ptr<shell::TAppSession> start(int functionValue = 0, const std::string& outputPath = {}) {
         auto session = std::make_unique<shell::TAppSession>(program(), functionValue, outputPath);

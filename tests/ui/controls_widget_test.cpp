@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -19,8 +20,6 @@
 #include "ui/save_dialog.h"
 #include "ui_helpers.h"
 
-#include <QFileDialog>
-
 namespace karuneo::ui {
 namespace {
 
@@ -28,7 +27,8 @@ using test::WaitFor;
 
 TEST(KikanPanelWidget, DragSelectsAndPaintsTheRange) {
     controls::TKikanPanel16State state(EncodeDateOrZero(2025, 1, 1));
-    state.SetKikan(99, EncodeDateOrZero(2025, 4, 1), EncodeDateOrZero(2026, 3, 31), EncodeDateOrZero(2025, 4, 1));
+    state.SetKikan(99, EncodeDateOrZero(2025, 4, 1), EncodeDateOrZero(2026, 3, 31),
+                   EncodeDateOrZero(2025, 4, 1));
     controls::TxKikanPanel16 panel(state);
     panel.resize(242, 22);
     panel.show();
@@ -52,10 +52,10 @@ TEST(KikanPanelWidget, DragSelectsAndPaintsTheRange) {
 }
 
 // A one-frame GIF.
-const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00,
-                              0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c,
-                              0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00,
-                              0x3b};
+const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                              0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                              0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                              0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
 TEST(ProgressDialog, ShowsOverItsDisabledOwnerWithTheAnimationOnlyWhenItExists) {
     test::TempDir dir;
@@ -115,7 +115,8 @@ TEST(WorkRunner, AStopAskedByTheProgressWindowReachesTheWorkBeforeItCloses) {
             if (w->objectName() == "progressDialog") w->close();
     });
     runner.Run({"連動データの作成中", "連動データの作成中です…"}, stop, [&] {
-        for (int i = 0; i < 500 && !stop.Requested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 500 && !stop.Requested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         stoppedInWork = stop.Requested();
     });
     EXPECT_TRUE(stoppedInWork);
@@ -133,12 +134,21 @@ TEST(QtMessages, ABoxForTheWorkerThreadHasItsIconButtonsAndLines) {
         QStringList texts;
         data::Answer answer;  // given by clicking the button of the last text
     } cases[] = {
-        {data::DialogType::Warning, data::Buttons::OkCancel, QMessageBox::Warning, {"OK", "キャンセル"},
+        {data::DialogType::Warning,
+         data::Buttons::OkCancel,
+         QMessageBox::Warning,
+         {"OK", "キャンセル"},
          data::Answer::Cancel},
-        {data::DialogType::Information, data::Buttons::YesNo, QMessageBox::Information, {"はい(&Y)", "いいえ(&N)"},
+        {data::DialogType::Information,
+         data::Buttons::YesNo,
+         QMessageBox::Information,
+         {"はい(&Y)", "いいえ(&N)"},
          data::Answer::No},
         {data::DialogType::Error, data::Buttons::Ok, QMessageBox::Critical, {"OK"}, data::Answer::Ok},
-        {data::DialogType::Confirmation, data::Buttons::OkCancel, QMessageBox::Question, {"OK", "キャンセル"},
+        {data::DialogType::Confirmation,
+         data::Buttons::OkCancel,
+         QMessageBox::Question,
+         {"OK", "キャンセル"},
          data::Answer::Cancel},
     };
     for (const Case& c : cases) {

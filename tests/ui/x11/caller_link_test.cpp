@@ -1,6 +1,8 @@
 // The result of a run reaches the caller's window as an X11 client message: in the program's own
 // process after a walk through the real window, and from the whole program started with the
 // caller's argument.
+#include "platform/caller_link.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform/caller_link.h"
 #include "support/scripted_messages.h"
 #include "ui/link_app.h"
 #include "ui_helpers.h"
@@ -96,8 +97,9 @@ TEST_F(CallerLinkTest, TheProgramPostsACancelToItsCaller) {
     const std::string arg = std::to_string(receiver.window()) + ",1024,7," + out.string();
     const std::string runtime = (world.root() / "run").string();
     fs::create_directories(runtime);
-    const std::string cmd = "XDG_RUNTIME_DIR='" + runtime + "' QT_QPA_PLATFORM=xcb '" KARUNEO_BINARY_DIR
-                            "/karuneo-link' '" + arg + "' > '" + (world.root() / "log").string() + "' 2>&1 &";
+    const std::string cmd = "XDG_RUNTIME_DIR='" + runtime +
+                            "' QT_QPA_PLATFORM=xcb '" KARUNEO_BINARY_DIR "/karuneo-link' '" + arg + "' > '" +
+                            (world.root() / "log").string() + "' 2>&1 &";
     ASSERT_EQ(system(cmd.c_str()), 0);
     auto sh = [](const std::string& c) {
         std::string out;
