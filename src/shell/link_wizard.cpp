@@ -23,8 +23,6 @@ constexpr const char* kConnectingCaption = "接続中";
 constexpr const char* kConnectingText = "会計データに接続中です…";
 constexpr const char* kCreatingCaption = "連動データの作成中";
 constexpr const char* kCreatingText = "連動データの作成中です…";
-constexpr const char* kSharePathQuestion =
-    "共有データパスの変換に失敗しました。\rデータ選択画面を開き、選択しなおしますか？\r";
 // The processing type of the data choice on "page2".
 constexpr int kSyoriTypeLink = 3;
 // A message box shows this many warnings; the rest are counted.
@@ -245,16 +243,16 @@ int TLinkWizard::connectData(int syoriType, bool openSelection) {
         if (blank(env.DataPath)) return outcome;
 
         // A chosen folder is used as it is: the shared-path conversion and the fetch of a shared
-        // data set belong to the data list and shared data, which this program does not have yet
-        // (their question would be kSharePathQuestion).
-        (void)kSharePathQuestion;
+        // data set belong to the data list and the shared data, which this program does not have
+        // yet.
 
         TConnectOutcome connected;
         const std::string path = env.DataPath;
         deps_.runner.Run({kConnectingCaption, kConnectingText}, stop_, [&] {
             try {
                 connected = ConnectDataSet(deps_.dm, env.HostName, path, deps_.job.RequiredVersion);
-            } catch (const std::exception& e) {
+            } catch (const std::exception&) {
+                // Whatever the data module did not report itself ends as a failed connection.
                 connected.result = TConnectResult::ConnectFailed;
                 connected.message = kConnectFailedText;
             }

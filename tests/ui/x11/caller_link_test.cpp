@@ -75,7 +75,7 @@ TEST_F(CallerLinkTest, TheReceiverGetsTheResultOfTheRun) {
     EXPECT_TRUE(fs::exists(dir.path() / "three.xml"));
 }
 
-TEST_F(CallerLinkTest, AWindowThatNoLongerExistsIsLoggedNotFatal) {
+TEST_F(CallerLinkTest, AWindowThatNoLongerExistsIsLoggedNotFatalAndALiveOneIsRaised) {
     std::uint32_t gone = 0;
     {
         test::Receiver receiver;
@@ -84,8 +84,12 @@ TEST_F(CallerLinkTest, AWindowThatNoLongerExistsIsLoggedNotFatal) {
     const platform::TCallerPostResult r = platform::PostToCaller({gone, 1024, 7, 0});
     EXPECT_FALSE(r.posted);
     EXPECT_NE(r.log.find("no longer exists"), std::string::npos) << r.log;
-    test::Receiver still;
+    test::Receiver still(true);
     EXPECT_TRUE(platform::PostToCaller({still.window(), 1, 2, 3}).posted) << "the next post still works";
+    const auto posted = still.wait();
+    ASSERT_TRUE(posted.has_value());
+    EXPECT_EQ(posted->lParam, 3u);
+    EXPECT_TRUE(still.activationAsked) << "the caller is brought forward first";
 }
 
 // The whole program: started with the caller's argument, cancelled by its Cancel button.
