@@ -132,6 +132,10 @@ int run(int argc, char** argv) {
         std::cout << kUsage;
         return kExitOk;
     }
+    if (command == "--version") {
+        std::cout << "karuneo-admin " << KARUNEO_VERSION << "\n";
+        return kExitOk;
+    }
     if (command == "init-system") return initSystem(args);
     if (command == "create-data") return createData(args);
     throw UsageError("unknown command " + command);

@@ -22,6 +22,7 @@
 #include "incometax/syotokuzei_data_export.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "shell/app_session.h"
 #include "shell/export_setup.h"
 #include "shell/startup.h"
 
@@ -63,6 +64,8 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+struct VersionRequest {};
+
 Options parse(int argc, char** argv) {
     Options o;
     std::vector<std::string> a(argv + 1, argv + argc);
@@ -73,6 +76,7 @@ Options parse(int argc, char** argv) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string& arg = a[i];
         if (arg == "--help" || arg == "-h") throw UsageError("");
+        if (arg == "--version") throw VersionRequest();
         if (arg == "--data") o.data = value(i);
         else if (arg == "--out") o.out = value(i);
         else if (arg == "--breakdowns") o.breakdowns = true;
@@ -129,27 +133,16 @@ void printWarnings(const TRunWarnings& warnings) {
 }
 
 int run(const Options& o) {
-    // Identity and environment, as the windowed program reads them at start-up.
-    const fs::path programDir = platform::ExecutableDir();
-    const fs::path appInfoFile = programDir / "AppInfo.ini";
-    TAppInfoRec& app = data::AppInfo();
-    if (auto stop = shell::AppInfoStop(ReadAppInfo(appInfoFile, app), appInfoFile)) return refuse(stop.message, stop.hint);
-    data::TSystemDef& env = data::SystemDef();
-    data::InitEnvironment(env, app);
-    // Nobody signs in to a batch run: whoever may read the folder may export it.
-    env.Operator.unrestricted = true;
-
-    platform::Registry registry(platform::Registry::DefaultFile());
-    incometax::TSyotokuzeiDataExport job((programDir / "karuneo-export").string(), o.functionId, o.out, app, registry);
-    if (auto stop = shell::VersionGateStop(job.ProductVersion, job.RequiredVersion, app.Zaimu.AppTitle, registry.file()))
-        return refuse(stop.message, stop.hint);
-
-    data::TDM dm;
-    data::SetDM(&dm);
-    struct ReleaseDM {
-        ~ReleaseDM() { data::SetDM(nullptr); }
-    } releaseDM;
-    engine::RegisterTotalLayoutHook();
+    // Identity, job, version gate, environment and data module, as the windowed program starts.
+    std::optional<shell::TAppSession> session;
+    try {
+        session.emplace(platform::ExecutableDir() / "karuneo-export", o.functionId, o.out);
+    } catch (const shell::EStartupStop& stop) {
+        return refuse(stop.what(), stop.Hint());
+    }
+    data::TSystemDef& env = session->Env();
+    data::TDM& dm = session->DM();
+    incometax::TSyotokuzeiDataExport& job = session->Job();
 
     const std::string dataPath = fs::absolute(o.data).lexically_normal().string();
     std::cerr << "karuneo-export: connecting " << dataPath << "\n";
@@ -162,14 +155,14 @@ int run(const Options& o) {
     std::cerr << "karuneo-export: data version " << connected.dataVersion << "\n";
 
     int rc = kExitFailed;
-    std::string refusal = shell::FillJobFromData(job, data::AccInf(), dataPath);
+    std::string refusal = shell::FillJobFromData(job, session->AccInfo(), dataPath);
     if (!refusal.empty()) {
         say(refusal);
     } else {
         shell::TSummaryChoices choices;
         choices.generalIncomeKind = o.incomeKind;
         choices.breakdowns = o.breakdowns;
-        choices.taxExclusive = o.tax.value_or(data::AccInf().TAXDEFUH);
+        choices.taxExclusive = o.tax.value_or(session->AccInfo().TAXDEFUH);
         choices.outputFile = fs::absolute(o.out).lexically_normal().string();
         choices.documentDir = platform::DocumentsDir().string();
         for (const auto& line : shell::BuildSummary(job, choices)) std::cerr << line << "\n";
@@ -216,6 +209,9 @@ int main(int argc, char** argv) {
     try {
         Options o = parse(argc, argv);
         rc = run(o);
+    } catch (const VersionRequest&) {
+        std::cout << "karuneo-export " << KARUNEO_VERSION << "\n";
+        rc = 0;
     } catch (const UsageError& e) {
         if (e.what()[0] != '\0') std::cerr << "karuneo-export: " << e.what() << "\n";
         (e.what()[0] == '\0' ? std::cout : std::cerr) << kUsage;

@@ -136,6 +136,11 @@ std::vector<std::string> BuildSummary(exporting::TComDataExport& job, const TSum
     // is read in the data's own tax mode whatever is chosen, so the job keeps that mode and the
     // line below tells what the file will hold.
     if (job.SyotokuSyurui != 4) job.ZeinukiKubun = choices.taxExclusive;
+    if (choices.period) {
+        job.FirstPeriod = choices.period->first;
+        job.LastPeriod = choices.period->last;
+        job.FinalPeriod = choices.period->final;
+    }
     lines.push_back("");
     lines.push_back("【計算条件】");
     lines.push_back(" 計算対象期間  : " + kanji("yyyy年m月", job.PeriodStart) + " ～ " + kanji("yy年m月", job.PeriodEnd));

@@ -43,6 +43,13 @@ TConnectOutcome ConnectDataSet(data::TDM& dm, const std::string& host, const std
 // the kind needs an individual's data and the set is not one; empty when the job was filled.
 std::string FillJobFromData(exporting::TComDataExport& job, const data::TACCINF& acc, const std::string& dataPath);
 
+// The range of the period selector: its start, its end and its last usable period.
+struct TPeriodChoice {
+    int first = 0;
+    int last = 0;
+    int final = 0;
+};
+
 struct TSummaryChoices {
     // 1 business or 2 other income; used only when the data gave a general statement (1 or 2).
     std::optional<int> generalIncomeKind;
@@ -54,6 +61,9 @@ struct TSummaryChoices {
     std::string documentDir;
     bool hasCaller = false;  // a caller named the output file itself
     bool eraDisplay = false;
+    // The period selector's range when a window shows one; the job's first, last and final
+    // period take it. An income-tax file always covers the whole year, so the lines do not.
+    std::optional<TPeriodChoice> period;
 };
 
 // The summary lines shown before the run; the choices are moved into the job in the same step,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "export/export_job_fixture.h"
 
 namespace karuneo::shell {
@@ -51,6 +53,24 @@ TEST(BuildSummary, TaxLineShowsTheModeTheFileWillUse) {
         EXPECT_EQ(job->OutputFile, "/home/u/Documents/a.xml");
         EXPECT_EQ(lines.back(), " /home/u/Documents/a.xml");
     }
+}
+
+TEST(BuildSummary, FiscalYearZeroAndTheCallersFile) {
+    ExportWorld world;
+    auto job = world.makeJob(3, "/caller/out.xml");
+    data::TACCINF acc = Individual(1, 0);
+    acc.NENDO = 0;
+    ASSERT_EQ(FillJobFromData(*job, acc, "/data/0001"), "");
+    TSummaryChoices choices;
+    choices.hasCaller = true;
+    choices.period = TPeriodChoice{1, 14, 15};
+    const auto lines = BuildSummary(*job, choices);
+    EXPECT_EQ(lines[2], " 会計年度      : - 期");
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "【中間ﾌｧｲﾙ】"), lines.end());
+    EXPECT_EQ(job->OutputFile, "/caller/out.xml") << "the caller's file stays";
+    EXPECT_EQ(job->FirstPeriod, 1);
+    EXPECT_EQ(job->LastPeriod, 14);
+    EXPECT_EQ(job->FinalPeriod, 15);
 }
 
 }  // namespace

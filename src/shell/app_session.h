@@ -1,0 +1,58 @@
+// What both link programs set up before a data set is chosen, in the order of the windowed
+// start-up: the application identity, the export job with the version gate against the installed
+// product, the run-time environment and the data module. The process-wide values (identity,
+// environment, data module, basic settings) are reached only through this session.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/app_info.h"
+#include "data/acc_info.h"
+#include "data/data_module.h"
+#include "data/system_def.h"
+#include "incometax/syotokuzei_data_export.h"
+#include "platform/registry.h"
+
+namespace karuneo::shell {
+
+inline constexpr const char* kJobInitFailedText =
+    "起動情報の初期化に失敗しました。アプリケーションを強制終了します。";
+
+// A start-up stop: the text of the error box, and for a reader who can act on it, what to check.
+class EStartupStop : public std::runtime_error {
+public:
+    EStartupStop(const std::string& message, std::string hint)
+        : std::runtime_error(message), hint_(std::move(hint)) {}
+    const std::string& Hint() const { return hint_; }
+
+private:
+    std::string hint_;
+};
+
+class TAppSession {
+public:
+    // `program` is the running program's file; `functionValue` and `outputPath` are the caller's
+    // (0 and empty without one). Throws EStartupStop with the message to show.
+    TAppSession(const std::filesystem::path& program, int functionValue, const std::string& outputPath);
+    ~TAppSession();
+    TAppSession(const TAppSession&) = delete;
+    TAppSession& operator=(const TAppSession&) = delete;
+
+    const TAppInfoRec& App() const;
+    data::TSystemDef& Env();
+    data::TDM& DM() { return *dm_; }
+    incometax::TSyotokuzeiDataExport& Job() { return *job_; }
+    const platform::Registry& Registry() const { return registry_; }
+    // The basic settings read by the last connection of a data set.
+    static const data::TACCINF& AccInfo();
+
+private:
+    platform::Registry registry_;
+    std::unique_ptr<incometax::TSyotokuzeiDataExport> job_;
+    std::unique_ptr<data::TDM> dm_;
+};
+
+}  // namespace karuneo::shell
