@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_info.h"
+#include "core/stop_token.h"
 #include "core/version.h"
 #include "data/acc_info.h"
 #include "data/data_module.h"
@@ -21,7 +22,9 @@
 #include "engine/load_cache.h"
 #include "incometax/syotokuzei_data_export.h"
 #include "platform/folders.h"
+#include "platform/output_path.h"
 #include "platform/registry.h"
+#include "platform/stop_signals.h"
 #include "shell/export_setup.h"
 
 namespace {
@@ -133,7 +136,17 @@ void say(const std::string& text) {
     std::cerr << shown << "\n";
 }
 
-int run(const Options& o) {
+constexpr const char* kCreateFailedText = "中間ファイルの作成に失敗しました。\r";
+
+int run(const Options& o, const TStopToken& stop) {
+    // Before anything is read or written: a path that would destroy or misplace a file is refused.
+    const platform::TOutputPathCheck outputCheck = platform::CheckOutputPath(
+        fs::absolute(o.out).lexically_normal(), fs::absolute(o.data).lexically_normal());
+    if (!outputCheck.ok()) {
+        say(kCreateFailedText + outputCheck.reason);
+        return kExitFailed;
+    }
+
     // Identity and environment, as the windowed program reads them at start-up.
     const fs::path programDir = platform::ExecutableDir();
     TAppInfoRec& app = data::AppInfo();
@@ -200,10 +213,10 @@ int run(const Options& o) {
         StderrProgress progress;
         int result = exporting::kExportFailed;
         try {
-            result = job.RunExport(&progress);
+            result = job.RunExport(&progress, &stop);
         } catch (const std::exception& e) {
             // A failure outside the export's own errors (the writer, the file system).
-            say(std::string("連動データの作成に失敗しました。\r") + e.what());
+            say(kCreateFailedText + std::string(e.what()));
         }
         if (result == exporting::kExportCreated && messages.errors() > 0) {
             std::cerr << "karuneo-export: created " << job.OutputFile
@@ -213,6 +226,10 @@ int run(const Options& o) {
             std::cerr << "karuneo-export: created " << job.OutputFile << "\n";
             rc = kExitCreated;
         } else if (result == exporting::kExportStopped) {
+            if (stop.StopRequested()) {
+                std::cerr << "karuneo-export: stopped by " << platform::StopReasonName(stop.Reason())
+                          << "; nothing was written\n";
+            }
             rc = kExitStopped;
         } else {
             rc = kExitFailed;
@@ -228,10 +245,17 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SIGINT, SIGTERM and SIGHUP end the run at its next safe point as "stopped": nothing is
+    // written and the data set is released as at a normal end. The client library must not shut
+    // the engine down under the run on those signals either.
+    karuneo::platform::OpenMissingStandardStreams();
+    karuneo::TStopToken stop;
+    karuneo::platform::TStopSignals stopSignals(stop);
     int rc = kExitFailed;
     try {
+        karuneo::db::RefuseShutdownOnSignals();
         Options o = parse(argc, argv);
-        rc = run(o);
+        rc = run(o, stop);
     } catch (const UsageError& e) {
         if (e.what()[0] != '\0') std::cerr << "karuneo-export: " << e.what() << "\n";
         (e.what()[0] == '\0' ? std::cout : std::cerr) << kUsage;
