@@ -74,6 +74,7 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
     // The earlier good file is another export of the same books; the new one is this export.
     ASSERT_EQ(exportOnce({"--income-kind", "other"}).code, 0) << log_;
     const std::string oldFile = ReadFileBytes(out_);
+    EXPECT_NO_THROW(test::ReadXmlFile(out_));
     const ChildEnd full = exportOnce();
     ASSERT_EQ(full.code, 0) << log_;
     const std::string newFile = ReadFileBytes(out_);
@@ -128,6 +129,7 @@ TEST_F(ExportSignalsTest, AClosedStandardErrorNeitherStopsNorBreaksTheRun) {
     admin::CreateUserDatabase(data_, admin::GenerateBooks(admin::BooksKind::General, 2025, 7, 200));
     ASSERT_EQ(exportOnce().code, 0) << log_;
     const std::string reference = ReadFileBytes(out_);
+    EXPECT_NO_THROW(test::ReadXmlFile(out_));
     const std::string program = KARUNEO_BINARY_DIR "/karuneo-export";
     std::string prefix;
     for (const auto& e : env()) prefix += "'" + e + "' ";
