@@ -29,8 +29,8 @@ export HOME="$tmp/home"
 mkdir -p "$tmp/out" "$HOME"
 
 echo "creating a general data set of $journals journal entries in $tmp"
-"$admin_bin" init-system "$tmp/system" --slots 2 >/dev/null
-"$admin_bin" create-data "$tmp/data" --kind general --year 2025 --seed 7 --journals "$journals" >/dev/null || exit 1
+"$admin_bin" init-system "$tmp/system" --slots 2 >/dev/null 2>&1
+"$admin_bin" create-data "$tmp/data" --kind general --year 2025 --seed 7 --journals "$journals" >/dev/null 2>&1 || exit 1
 
 out="$tmp/out/out.xml"
 run_export() { "$export_bin" --data "$tmp/data" --out "$out" --breakdowns "$@" >"$tmp/export.log" 2>&1; }
@@ -43,6 +43,21 @@ run_export || { cat "$tmp/export.log"; exit 1; }
 length_us=$(( ($(date +%s%N) - start) / 1000 ))
 cp "$out" "$tmp/new.xml"
 echo "one export takes $((length_us / 1000)) ms; signals land at random within 110% of that"
+
+# Waits for the process; one that has not ended 30 s after the signal is counted as hung and killed.
+wait_or_kill() {
+  local pid=$1 waited=0
+  while kill -0 "$pid" 2>/dev/null && ((waited < 300)); do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+    { wait "$pid"; } 2>/dev/null
+    return 255
+  fi
+  { wait "$pid"; } 2>/dev/null
+}
 
 random_us() { echo $(( (RANDOM * 32768 + RANDOM) % ($1 * 11 / 10 + 1) )); }
 sleep_us() { sleep "$(printf '%d.%06d' $(($1 / 1000000)) $(($1 % 1000000)))"; }
@@ -57,9 +72,11 @@ temporaries() {
 }
 data_status() { grep -a '^STATUS=' "$tmp/data/qxacc.ini" | head -1 | tr -d '\r' | cut -d= -f2; }
 
-printf '\n%-8s %5s %9s %8s %7s %8s %8s %11s %9s\n' signal runs "finished" stopped killed crashed "broken" temporaries "in use"
+printf '\n%-8s %5s %9s %8s %10s %7s %6s %5s %7s %12s %7s\n' signal runs finished stopped "by signal" failed "false" hung \
+  broken temporaries "in use"
 for sig in KILL TERM INT; do
-  finished=0 stopped=0 killed=0 crashed=0 broken=0 temps=0 inuse=0
+  finished=0 stopped=0 bysignal=0 failed=0 false=0 hung=0 broken=0 temps=0 inuse=0
+  signum=$(kill -l "$sig")
   for ((i = 0; i < runs; i++)); do
     cp "$tmp/old.xml" "$out"
     temporaries | xargs -r rm -rf
@@ -67,28 +84,35 @@ for sig in KILL TERM INT; do
     pid=$!
     sleep_us "$(random_us "$length_us")"
     kill -s "$sig" "$pid" 2>/dev/null
-    { wait "$pid"; } 2>/dev/null
+    wait_or_kill "$pid"
     status=$?
     if cmp -s "$out" "$tmp/new.xml"; then file=new; elif cmp -s "$out" "$tmp/old.xml"; then file=old; else file=other; fi
-    if ((status == 0)); then
+    if ((status == 0)) && [[ $file == new ]]; then
       finished=$((finished + 1))
+    elif ((status == 0)); then
+      false=$((false + 1))
     elif ((status == 1)); then
       stopped=$((stopped + 1))
-    elif ((status == 128 + 9)); then
-      killed=$((killed + 1))
+    elif ((status == 128 + signum)); then
+      bysignal=$((bysignal + 1))
+    elif ((status == 255)); then
+      hung=$((hung + 1))
     else
-      crashed=$((crashed + 1))
-      echo "  $sig run $i ended with status $status" >&2
+      failed=$((failed + 1))
+      echo "  SIG$sig run $i ended with status $status"
     fi
     [[ $file == other ]] && broken=$((broken + 1))
     [[ -n "$(temporaries)" ]] && temps=$((temps + 1))
     [[ $sig != KILL && "$(data_status)" == 2 ]] && inuse=$((inuse + 1))
   done
-  printf '%-8s %5d %9d %8d %7d %8d %8d %11d %9d\n' "SIG$sig" "$runs" "$finished" "$stopped" "$killed" "$crashed" \
-    "$broken" "$temps" "$inuse"
-done
-echo "finished: exit 0 with the new file; stopped: exit 1; killed: ended by SIGKILL; crashed: any other end"
-echo "broken: the output was neither the earlier nor the new file; in use: STATUS=2 left after SIGTERM/SIGINT"
+  printf '%-8s %5d %9d %8d %10d %7d %6d %5d %7d %12d %7d\n' "SIG$sig" "$runs" "$finished" "$stopped" "$bysignal" \
+    "$failed" "$false" "$hung" "$broken" "$temps" "$inuse"
+done 2>/dev/null  # not the shell's notices of killed jobs
+echo "finished: exit 0 with the new file; stopped: exit 1; by signal: ended by the signal sent (for SIGTERM"
+echo "and SIGINT only possible before the program has set up its handlers or after it has put them away);"
+echo "failed: any other end (listed above); false: exit 0 without the new file; hung: still running 30 s"
+echo "after the signal (then killed); broken: the output was neither the earlier nor the new file;"
+echo "in use: STATUS=2 left after SIGTERM or SIGINT"
 
 # create-data killed, then run again in the same folder.
 start=$(date +%s%N)
@@ -101,7 +125,7 @@ for ((i = 0; i < create_runs; i++)); do
   pid=$!
   sleep_us "$(random_us "$create_us")"
   kill -KILL "$pid" 2>/dev/null
-  { wait "$pid"; } 2>/dev/null
+  wait_or_kill "$pid"
   if "$admin_bin" create-data "$tmp/made" --kind general --journals 300 >"$tmp/admin.log" 2>&1; then
     again_ok=$((again_ok + 1))
   elif grep -q "already exists" "$tmp/admin.log" &&
@@ -112,7 +136,7 @@ for ((i = 0; i < create_runs; i++)); do
   fi
   rm -f "$tmp/out/made.xml"
   [[ -n "$(find "$tmp/made" -mindepth 1 ! -name qxacc.fdb ! -name qxacc.ini)" ]] && leftovers=$((leftovers + 1))
-done
+done 2>/dev/null
 echo
 echo "create-data of $create_journals journal entries ($((create_us / 1000)) ms) killed $create_runs times:"
 echo "  made again: $again_ok, already complete before the kill: $complete_before, blocked or broken: $blocked," \

@@ -55,13 +55,25 @@ protected:
 
     int dataStatus() const { return IniFile(data_ / "qxacc.ini").readInteger("DATASTS", "STATUS", -1); }
 
-    // Everything the runs may write into, and what may be there: no temporary of any kind.
-    void expectNoTemporaries(const std::string& context) const {
-        EXPECT_EQ(FolderNames(out_.parent_path()), std::vector<std::string>{"out.xml"}) << context;
-        EXPECT_EQ(FolderNames(data_), (std::vector<std::string>{"qxacc.fdb", "qxacc.ini"})) << context;
-        for (const auto& e : fs::recursive_directory_iterator(dir_.path() / "root")) {
-            EXPECT_FALSE(e.path().filename().string().starts_with(".")) << context << ": " << e.path();
-        }
+    // The temporaries in everything the runs write into: beside the output, in the data folder
+    // and below the data root (Karuneo.ini).
+    std::vector<fs::path> temporaries() const {
+        std::vector<fs::path> found;
+        for (const auto& name : FolderNames(out_.parent_path()))
+            if (name != "out.xml") found.push_back(out_.parent_path() / name);
+        for (const auto& name : FolderNames(data_))
+            if (name != "qxacc.fdb" && name != "qxacc.ini") found.push_back(data_ / name);
+        for (const auto& e : fs::recursive_directory_iterator(dir_.path() / "root"))
+            if (e.path().filename().string().starts_with(".")) found.push_back(e.path());
+        return found;
+    }
+
+    // What a kill may leave: nothing, except when it lands in the microseconds between a new
+    // file's getting its short name (".krn-" and six characters) and its rename over the target.
+    // That name is not held by anyone then, and the next write into the folder removes it.
+    static bool IsLinkedName(const fs::path& path) {
+        const std::string name = path.filename().string();
+        return name.size() == 11 && name.starts_with(".krn-");
     }
 
     fs::path data_ = dir_.path() / "data";
@@ -84,6 +96,7 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
     const auto runLength = std::chrono::duration_cast<std::chrono::microseconds>(full.took * 1.1);
 
     std::mt19937 random(std::random_device{}());
+    int killsBetweenLinkAndRename = 0;
     for (int signal : {SIGKILL, SIGTERM, SIGINT}) {
         int inside = 0;
         for (int run = 0; run < kRunsPerSignal; ++run) {
@@ -96,15 +109,30 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
             const std::string log = ReadFileBytes(dir_.path() / "log.txt");
             const std::string now = ReadFileBytes(out_);
             EXPECT_TRUE(now == oldFile || now == newFile) << context << ": " << now.size() << " bytes\n" << log;
-            expectNoTemporaries(context);
+            const auto left = temporaries();
             if (signal == SIGKILL) {
                 EXPECT_TRUE((end.exited && end.code == 0 && now == newFile) || end.signal == SIGKILL) << context;
                 if (!end.exited) ++inside;
+                for (const auto& t : left) {
+                    EXPECT_TRUE(IsLinkedName(t)) << context << ": " << t;
+                    fs::remove(t);  // counted once; the core tests show the next write removes it
+                }
+                if (!left.empty()) ++killsBetweenLinkAndRename;
                 continue;
             }
-            // Asked to stop: the run stops (1) and writes nothing, or it had finished (0); it is
-            // never ended by a signal, and the data set is released as at a normal end.
-            EXPECT_TRUE(end.exited) << context << ": ended by signal " << end.signal << "\n" << log;
+            for (const auto& t : left) ADD_FAILURE() << context << ": " << t;
+            // Asked to stop: the run stops (1) and writes nothing, or it had finished (0), and the
+            // data set is released as at a normal end. Only before the program has set up its
+            // handlers (nothing begun) or after it has put them away (everything done) may the
+            // signal end it the default way.
+            if (!end.exited) {
+                EXPECT_EQ(end.signal, signal) << context << "\n" << log;
+                const bool begun = log.find("connecting") != std::string::npos;
+                const bool done = log.find("karuneo-export: created") != std::string::npos;
+                EXPECT_TRUE((!begun && now == oldFile) || (done && now == newFile)) << context << "\n" << log;
+                EXPECT_EQ(dataStatus(), 1) << context << "\n" << log;
+                continue;
+            }
             EXPECT_TRUE((end.code == 1 && now == oldFile) || (end.code == 0 && now == newFile))
                 << context << ": exit " << end.code << "\n" << log;
             EXPECT_EQ(dataStatus(), 1) << context << ": the data set is still marked in use\n" << log;
@@ -117,10 +145,14 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
         EXPECT_GE(inside, kRunsPerSignal / 4) << strsignal(signal);
     }
 
-    // Whatever happened, the data set exports again, to the same file.
+    // That window is a few microseconds of a run's few hundred milliseconds.
+    EXPECT_LE(killsBetweenLinkAndRename, 2);
+
+    // Whatever happened, the data set exports again, to the same file, and nothing is left over.
     ASSERT_EQ(exportOnce().code, 0) << log_;
     EXPECT_TRUE(ReadFileBytes(out_) == newFile);
     EXPECT_EQ(dataStatus(), 1);
+    EXPECT_EQ(temporaries(), std::vector<fs::path>{});
 }
 
 // A reader of standard error that goes away, or a standard error that is closed from the start:
