@@ -262,7 +262,7 @@ void ReplaceFileAtomically(const fs::path& path, std::string_view bytes, const T
     bool exists = ::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) throw AtomicFileError(path, "cannot examine", errno);
     if (exists) {
-        if (S_ISLNK(old.st_mode)) throw AtomicFileError(path, "was replaced by a link while being written", 0);
+        if (S_ISLNK(old.st_mode)) throw AtomicFileError(path, "turned into a link while it was being checked", 0);
         if (!S_ISREG(old.st_mode)) throw AtomicFileError(path, "is not a regular file", 0);
         if (options.refuseReadOnly && ReadOnlyEntry(old, dir.get(), name.c_str()))
             throw AtomicFileError(path, "is read-only", 0);

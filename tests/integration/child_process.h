@@ -60,7 +60,10 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
-    void Signal(int signal) const { ::kill(pid_, signal); }
+    // Never with a pid of 0 or -1: those would reach the test's own group or every process.
+    void Signal(int signal) const {
+        if (pid_ > 0 && !ended_) ::kill(pid_, signal);
+    }
 
     ChildEnd Wait() {
         ChildEnd end;

@@ -122,6 +122,8 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
         EXPECT_EQ(fs::symlink_status(out).type(), statusBefore) << c.what;
     }
     EXPECT_FALSE(fs::exists(inRoot));
+    std::error_code ignored;
+    fs::remove(inRoot, ignored);  // should a broken build have made it
     EXPECT_TRUE(fs::is_symlink(out_ / "link-to-data.xml"));
 
     // A node of the null device in the test's own folder (only root can make one): refused like

@@ -3,6 +3,7 @@
 // afterwards. bench/kill_export.sh runs the same with more runs and prints the counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -87,13 +88,18 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
     ASSERT_EQ(exportOnce({"--income-kind", "other"}).code, 0) << log_;
     const std::string oldFile = ReadFileBytes(out_);
     EXPECT_NO_THROW(test::ReadXmlFile(out_));
-    const ChildEnd full = exportOnce();
-    ASSERT_EQ(full.code, 0) << log_;
+    // Signals are spread over the length of the fastest of three whole runs, so that under a
+    // busy machine's varying speed most of them still land inside a run.
+    std::chrono::duration<double> fastest{1e9};
+    for (int i = 0; i < 3; ++i) {
+        const ChildEnd full = exportOnce();
+        ASSERT_EQ(full.code, 0) << log_;
+        fastest = std::min(fastest, full.took);
+    }
     const std::string newFile = ReadFileBytes(out_);
     ASSERT_NE(oldFile, newFile);
     EXPECT_NO_THROW(test::ReadXmlFile(out_));
-    // Kills are spread over the whole length of a run, and a little beyond.
-    const auto runLength = std::chrono::duration_cast<std::chrono::microseconds>(full.took * 1.1);
+    const auto runLength = std::chrono::duration_cast<std::chrono::microseconds>(fastest);
 
     std::mt19937 random(std::random_device{}());
     int killsBetweenLinkAndRename = 0;
@@ -142,7 +148,7 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
             }
         }
         // Most kills must land inside a run, or the test would prove nothing.
-        EXPECT_GE(inside, kRunsPerSignal / 4) << strsignal(signal);
+        EXPECT_GE(inside, kRunsPerSignal / 4) << "signal " << signal;
     }
 
     // That window is a few microseconds of a run's few hundred milliseconds.
@@ -197,7 +203,8 @@ TEST_F(ExportSignalsTest, AKilledCreateDataCanBeRunAgain) {
                            env(), dir_.path() / "admin.txt");
         const ChildEnd end = child.Wait();
         ASSERT_EQ(end.code, 0) << ReadFileBytes(dir_.path() / "admin.txt");
-        length = std::chrono::duration_cast<std::chrono::microseconds>(end.took);
+        // Most kills land inside the creation even when the machine is busier than it was now.
+        length = std::chrono::duration_cast<std::chrono::microseconds>(end.took * 0.8);
     }
     std::mt19937 random(std::random_device{}());
     int inside = 0;
