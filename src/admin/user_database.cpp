@@ -91,7 +91,8 @@ std::int64_t InsertTable(db::Database& database, db::Transaction& tr, const Tabl
 // Where the file system has no locks the creation goes on without one.
 class FolderLock {
 public:
-    explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(fd_);
             throw std::runtime_error("another process is creating a data set in " + folder.string());

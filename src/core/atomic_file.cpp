@@ -38,8 +38,9 @@ std::string TempName(std::string_view prefix) {
     if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
         // No entropy yet (very early boot): the clock and the process id still make a clash
         // unlikely, and a clash is only retried.
-        auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                    (static_cast<unsigned long long>(::getpid()) << 32);
+        auto seed =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<unsigned long long>(::getpid()) << 32);
         for (auto& r : random) {
             seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
             r = static_cast<unsigned char>(seed >> 56);
@@ -145,7 +146,8 @@ public:
     void OpenNamed(mode_t mode) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = TempName(kNamedPrefix);
-            int fd = ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
+            int fd =
+                ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
             if (fd < 0) {
                 if (errno == EEXIST) continue;
                 Fail("cannot create a file in its folder", errno);
@@ -166,7 +168,8 @@ public:
                 [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
             }
         }
-        if (::fchmod(fd_.get(), old.st_mode & 0777) != 0) Fail("cannot set the permissions of the new file", errno);
+        if (::fchmod(fd_.get(), old.st_mode & 0777) != 0)
+            Fail("cannot set the permissions of the new file", errno);
     }
 
     void Write(std::string_view bytes) {
@@ -203,7 +206,8 @@ public:
     // The descriptor (and with it the lock) is kept until the rename is done, so that no other
     // writer takes the temporary for a leftover; the data were flushed by Write already.
     void RenameOverTarget() {
-        if (::renameat(dirFd_, name_.c_str(), dirFd_, targetName_.c_str()) != 0) Fail("cannot replace", errno);
+        if (::renameat(dirFd_, name_.c_str(), dirFd_, targetName_.c_str()) != 0)
+            Fail("cannot replace", errno);
         name_.clear();
         fd_.reset();
         // This makes the new name durable too. Some file systems cannot sync a folder, which
@@ -227,7 +231,10 @@ AtomicFileError::AtomicFileError(const fs::path& path, const std::string& what, 
     : AtomicFileError(path, what + (error != 0 ? ": " + ErrnoText(error) : std::string()), error, 0) {}
 
 AtomicFileError::AtomicFileError(const fs::path& path, std::string reason, int error, int)
-    : std::runtime_error(path.string() + ": " + reason), path_(path), reason_(std::move(reason)), error_(error) {}
+    : std::runtime_error(path.string() + ": " + reason),
+      path_(path),
+      reason_(std::move(reason)),
+      error_(error) {}
 
 fs::path FollowFinalLinks(const fs::path& path) {
     fs::path current = path;
@@ -262,7 +269,8 @@ void ReplaceFileAtomically(const fs::path& path, std::string_view bytes, const T
     bool exists = ::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) throw AtomicFileError(path, "cannot examine", errno);
     if (exists) {
-        if (S_ISLNK(old.st_mode)) throw AtomicFileError(path, "turned into a link while it was being checked", 0);
+        if (S_ISLNK(old.st_mode))
+            throw AtomicFileError(path, "turned into a link while it was being checked", 0);
         if (!S_ISREG(old.st_mode)) throw AtomicFileError(path, "is not a regular file", 0);
         if (options.refuseReadOnly && ReadOnlyEntry(old, dir.get(), name.c_str()))
             throw AtomicFileError(path, "is read-only", 0);

@@ -42,7 +42,8 @@ TOutputPathCheck Refuse(TOutputPathProblem problem, const fs::path& given, const
     TOutputPathCheck check;
     check.problem = problem;
     check.target = target;
-    check.reason = problem == TOutputPathProblem::SystemRoot ? SystemRootRefusalLine("/") : ProblemText(problem);
+    check.reason =
+        problem == TOutputPathProblem::SystemRoot ? SystemRootRefusalLine("/") : ProblemText(problem);
     if (!given.empty()) {
         check.reason += "\rファイル: " + given.string();
         if (!target.empty() && target != given) check.reason += " → " + target.string();
@@ -50,7 +51,9 @@ TOutputPathCheck Refuse(TOutputPathProblem problem, const fs::path& given, const
     return check;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Whether `folder` (canonical) is `ancestor` or lies below it. Compared by identity, so that a
 // second name of the same folder (a bind mount, a link in the path given) is no way around it.
@@ -119,8 +122,8 @@ TOutputPathCheck CheckOutputPath(const fs::path& output, const fs::path& dataFol
     if (folder == folder.root_path()) return Refuse(P::SystemRoot, given, target);
 
     struct stat data {};
-    if (!dataFolder.empty() && ::stat(fs::absolute(dataFolder, ec).c_str(), &data) == 0 && S_ISDIR(data.st_mode) &&
-        IsWithin(folder, data)) {
+    if (!dataFolder.empty() && ::stat(fs::absolute(dataFolder, ec).c_str(), &data) == 0 &&
+        S_ISDIR(data.st_mode) && IsWithin(folder, data)) {
         return Refuse(P::InDataFolder, given, target);
     }
 

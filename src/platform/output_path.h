@@ -16,7 +16,16 @@
 
 namespace karuneo::platform {
 
-enum class TOutputPathProblem { None, NoFileName, SystemRoot, NoFolder, InDataFolder, NotRegularFile, Database, ReadOnly };
+enum class TOutputPathProblem {
+    None,
+    NoFileName,
+    SystemRoot,
+    NoFolder,
+    InDataFolder,
+    NotRegularFile,
+    Database,
+    ReadOnly
+};
 
 struct TOutputPathCheck {
     TOutputPathProblem problem = TOutputPathProblem::None;
@@ -37,7 +46,8 @@ std::string SystemRootWarningText(std::string_view systemDrive);
 // Checks `output` (a relative path counts from the working folder) against the data set folder
 // `dataFolder` (empty while no data set is chosen). Touches nothing; reads at most the first
 // bytes of an existing file.
-TOutputPathCheck CheckOutputPath(const std::filesystem::path& output, const std::filesystem::path& dataFolder);
+TOutputPathCheck CheckOutputPath(const std::filesystem::path& output,
+                                 const std::filesystem::path& dataFolder);
 
 // True when the file is a regular file that starts with the header page of a Firebird (or older
 // InterBase) database: page type 1, a valid page size and an on-disk structure version.

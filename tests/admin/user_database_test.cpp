@@ -179,10 +179,12 @@ TEST(UserDatabaseFailure, ALeftoverOfAKilledCreationGivesWayAConcurrentOneDoesNo
 
     CreateUserDatabase(folder, empty);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"qxacc.fdb", "qxacc.ini"}));
-    EXPECT_NO_THROW(db::Database::attach((folder / "qxacc.fdb").string(), {})) << "a real database under its name";
+    EXPECT_NO_THROW(db::Database::attach((folder / "qxacc.fdb").string(), {}))
+        << "a real database under its name";
 }
 
 }  // namespace

@@ -245,7 +245,8 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
             const std::string now = readBytes(file);
-            EXPECT_TRUE(now == "old" || now == a || now == b) << "run " << run << ": " << now.size() << " bytes";
+            EXPECT_TRUE(now == "old" || now == a || now == b)
+                << "run " << run << ": " << now.size() << " bytes";
         }
         // Leftovers of the killed writers go with the next write, except a young named one and
         // one that a live writer still holds.
@@ -263,7 +264,8 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
         ReplaceFileAtomically(file, "final", way);
         ::close(holder);
         EXPECT_EQ(readBytes(file), "final");
-        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{".krn-held01", ".krt-young1", "out.xml"}));
+        EXPECT_EQ(folderEntries(dir.path()),
+                  (std::vector<std::string>{".krn-held01", ".krt-young1", "out.xml"}));
         fs::remove(young);
         fs::remove(held);
     }

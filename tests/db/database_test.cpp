@@ -28,7 +28,7 @@ TEST(DbSignals, ARefusedSignalShutdownLeavesTheAttachmentUsable) {
     struct sigaction before {};
     ::sigaction(SIGTERM, nullptr, &before);
     if (before.sa_handler != SIG_DFL)
-        GTEST_SKIP() << "needs a process where the client library has not set up its handlers yet (ctest runs it alone)";
+        GTEST_SKIP() << "the client library's handlers came first in this process (ctest runs it alone)";
     struct sigaction ours {};
     ours.sa_handler = NoteStopSignal;
     sigemptyset(&ours.sa_mask);

@@ -8,8 +8,8 @@
 
 #include "core/cp932.h"
 #include "core/ini_file.h"
-#include "platform/output_path.h"
 #include "export_job_fixture.h"
+#include "platform/output_path.h"
 #include "support/xml_reader.h"
 
 namespace karuneo::exporting {
@@ -241,7 +241,8 @@ TEST_F(RunExportTest, ARequestedStopEndsTheRunWithoutWriting) {
     EXPECT_EQ(job->RunExport(&progress, &stop), kExportStopped);
     EXPECT_EQ(job->bodyCalls, 1);
     EXPECT_EQ(progress.stops, 1);
-    EXPECT_EQ(progress.steps, (std::vector<std::string>{"SYSTEM", "BASIC", "DATA"})) << "never reached saving";
+    EXPECT_EQ(progress.steps, (std::vector<std::string>{"SYSTEM", "BASIC", "DATA"}))
+        << "never reached saving";
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_EQ(job->LastErrorCode(), 0);
     EXPECT_EQ(ReadBytes(out_), "previous");

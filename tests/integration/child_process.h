@@ -23,8 +23,8 @@ namespace karuneo::test {
 
 struct ChildEnd {
     bool exited = false;
-    int code = -1;    // the exit code when it exited
-    int signal = 0;   // the signal that ended it otherwise
+    int code = -1;   // the exit code when it exited
+    int signal = 0;  // the signal that ended it otherwise
     std::chrono::duration<double> took{};
 };
 
@@ -93,7 +93,8 @@ inline std::string ReadFileBytes(const std::filesystem::path& path) {
 inline std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -44,11 +44,12 @@ protected:
     // One export to `out` under the given umask (the test's own is put back at once).
     ChildEnd exportTo(const fs::path& out, mode_t umask = 022) {
         const mode_t previous = ::umask(umask);
-        ChildProcess child({KARUNEO_BINARY_DIR "/karuneo-export", "--data", data_.string(), "--out", out.string()},
-                           {"KARUNEO_DATA_ROOT=" + (dir_.path() / "root").string(),
-                            "KARUNEO_REGISTRY=" + (dir_.path() / "registry.ini").string(),
-                            "HOME=" + (dir_.path() / "home").string()},
-                           dir_.path() / "log.txt");
+        ChildProcess child(
+            {KARUNEO_BINARY_DIR "/karuneo-export", "--data", data_.string(), "--out", out.string()},
+            {"KARUNEO_DATA_ROOT=" + (dir_.path() / "root").string(),
+             "KARUNEO_REGISTRY=" + (dir_.path() / "registry.ini").string(),
+             "HOME=" + (dir_.path() / "home").string()},
+            dir_.path() / "log.txt");
         ::umask(previous);
         EXPECT_TRUE(child.started());
         ChildEnd end = child.Wait();
@@ -69,11 +70,12 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
     struct Case {
         const char* what;
         std::function<fs::path()> make;  // sets the scene, gives the --out path
-        fs::path guarded;                 // a file that must stay byte for byte
+        fs::path guarded;                // a file that must stay byte for byte
         const char* message;
     };
     const Case cases[] = {
-        {"the data set's database", [&] { return data_ / "qxacc.fdb"; }, data_ / "qxacc.fdb", "会計データのフォルダ内"},
+        {"the data set's database", [&] { return data_ / "qxacc.fdb"; }, data_ / "qxacc.fdb",
+         "会計データのフォルダ内"},
         {"the data set's information file", [&] { return data_ / "qxacc.ini"; }, data_ / "qxacc.ini",
          "会計データのフォルダ内"},
         {"a link into the data folder",
@@ -93,13 +95,15 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
              ::mkfifo((out_ / "fifo").c_str(), 0644);
              return out_ / "fifo";
          },
-         {}, "通常のファイル以外"},
+         {},
+         "通常のファイル以外"},
         {"a folder",
          [&] {
              fs::create_directory(out_ / "folder.xml");
              return out_ / "folder.xml";
          },
-         {}, "通常のファイル以外"},
+         {},
+         "通常のファイル以外"},
         {"a read-only earlier file",
          [&] {
              std::ofstream(out_ / "protected.xml", std::ios::binary) << earlier;
@@ -115,9 +119,11 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
         const auto statusBefore = fs::symlink_status(out).type();
         const ChildEnd end = exportTo(out);
         EXPECT_TRUE(end.exited && end.code == 2) << c.what << "\n" << log_;
-        EXPECT_NE(log_.find("中間ファイルの作成に失敗しました。"), std::string::npos) << c.what << "\n" << log_;
+        EXPECT_NE(log_.find("中間ファイルの作成に失敗しました。"), std::string::npos) << c.what << "\n"
+                                                                                      << log_;
         EXPECT_NE(log_.find(c.message), std::string::npos) << c.what << "\n" << log_;
-        EXPECT_EQ(log_.find("connecting"), std::string::npos) << c.what << ": refused before reading the data";
+        EXPECT_EQ(log_.find("connecting"), std::string::npos)
+            << c.what << ": refused before reading the data";
         if (!c.guarded.empty()) EXPECT_TRUE(ReadFileBytes(c.guarded) == before) << c.what;
         EXPECT_EQ(fs::symlink_status(out).type(), statusBefore) << c.what;
     }
@@ -144,7 +150,8 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
 
 TEST_F(ExportOutputPathTest, UsablePathsAreWrittenWholeWithTheRightPermissions) {
     std::ofstream(out_ / "earlier.xml", std::ios::binary) << "an earlier file";
-    fs::permissions(out_ / "earlier.xml", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(out_ / "earlier.xml",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("earlier.xml", out_ / "link.xml");
     struct Case {
         const char* what;
@@ -157,10 +164,10 @@ TEST_F(ExportOutputPathTest, UsablePathsAreWrittenWholeWithTheRightPermissions) 
         {"the earlier file itself", out_ / "earlier.xml", out_ / "earlier.xml", 077, 0640},
         {"a new file under umask 027", out_ / "new027.xml", out_ / "new027.xml", 027, 0640},
         {"a new file under umask 022", out_ / "new022.xml", out_ / "new022.xml", 022, 0644},
-        {"a name of 250 bytes", out_ / (std::string(246, 'n') + ".xml"), out_ / (std::string(246, 'n') + ".xml"), 022,
-         0644},
-        {"a name of 255 bytes", out_ / (std::string(251, 'm') + ".xml"), out_ / (std::string(251, 'm') + ".xml"), 022,
-         0644},
+        {"a name of 250 bytes", out_ / (std::string(246, 'n') + ".xml"),
+         out_ / (std::string(246, 'n') + ".xml"), 022, 0644},
+        {"a name of 255 bytes", out_ / (std::string(251, 'm') + ".xml"),
+         out_ / (std::string(251, 'm') + ".xml"), 022, 0644},
     };
     for (const auto& c : cases) {
         const ChildEnd end = exportTo(c.out, c.umask);
@@ -171,8 +178,12 @@ TEST_F(ExportOutputPathTest, UsablePathsAreWrittenWholeWithTheRightPermissions) 
     }
     EXPECT_TRUE(fs::is_symlink(out_ / "link.xml"));
     // Nothing but the files written: no temporary beside them.
-    std::vector<std::string> expected{"earlier.xml", "link.xml", "new022.xml", "new027.xml",
-                                      std::string(246, 'n') + ".xml", std::string(251, 'm') + ".xml"};
+    std::vector<std::string> expected{"earlier.xml",
+                                      "link.xml",
+                                      "new022.xml",
+                                      "new027.xml",
+                                      std::string(246, 'n') + ".xml",
+                                      std::string(251, 'm') + ".xml"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderNames(out_), expected);
 }

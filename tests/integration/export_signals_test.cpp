@@ -41,8 +41,12 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> startExport(const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> argv{KARUNEO_BINARY_DIR "/karuneo-export", "--data", data_.string(),
-                                      "--out",  out_.string(), "--breakdowns"};
+        std::vector<std::string> argv{KARUNEO_BINARY_DIR "/karuneo-export",
+                                      "--data",
+                                      data_.string(),
+                                      "--out",
+                                      out_.string(),
+                                      "--breakdowns"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(argv, env(), dir_.path() / "log.txt");
     }
@@ -114,10 +118,12 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
             const ChildEnd end = child->Wait();
             const std::string log = ReadFileBytes(dir_.path() / "log.txt");
             const std::string now = ReadFileBytes(out_);
-            EXPECT_TRUE(now == oldFile || now == newFile) << context << ": " << now.size() << " bytes\n" << log;
+            EXPECT_TRUE(now == oldFile || now == newFile) << context << ": " << now.size() << " bytes\n"
+                                                          << log;
             const auto left = temporaries();
             if (signal == SIGKILL) {
-                EXPECT_TRUE((end.exited && end.code == 0 && now == newFile) || end.signal == SIGKILL) << context;
+                EXPECT_TRUE((end.exited && end.code == 0 && now == newFile) || end.signal == SIGKILL)
+                    << context;
                 if (!end.exited) ++inside;
                 for (const auto& t : left) {
                     EXPECT_TRUE(IsLinkedName(t)) << context << ": " << t;
@@ -140,7 +146,8 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
                 continue;
             }
             EXPECT_TRUE((end.code == 1 && now == oldFile) || (end.code == 0 && now == newFile))
-                << context << ": exit " << end.code << "\n" << log;
+                << context << ": exit " << end.code << "\n"
+                << log;
             EXPECT_EQ(dataStatus(), 1) << context << ": the data set is still marked in use\n" << log;
             if (end.code == 1) {
                 ++inside;
@@ -176,7 +183,8 @@ TEST_F(ExportSignalsTest, AClosedStandardErrorNeitherStopsNorBreaksTheRun) {
         const char* what;
         std::string command;
     } cases[] = {
-        {"reader gone", "env " + prefix + "'" + program + "'" + args + " 2>&1 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}"},
+        {"reader gone", "env " + prefix + "'" + program + "'" + args +
+                            " 2>&1 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}"},
         {"closed from the start", "env " + prefix + "'" + program + "'" + args + " 2>&- >&-"},
     };
     for (const auto& c : cases) {
@@ -198,8 +206,8 @@ TEST_F(ExportSignalsTest, AKilledCreateDataCanBeRunAgain) {
     const fs::path folder = dir_.path() / "made";
     std::chrono::microseconds length{};
     {
-        ChildProcess child({KARUNEO_BINARY_DIR "/karuneo-admin", "create-data", folder.string(), "--kind", "general",
-                            "--journals", "6000"},
+        ChildProcess child({KARUNEO_BINARY_DIR "/karuneo-admin", "create-data", folder.string(), "--kind",
+                            "general", "--journals", "6000"},
                            env(), dir_.path() / "admin.txt");
         const ChildEnd end = child.Wait();
         ASSERT_EQ(end.code, 0) << ReadFileBytes(dir_.path() / "admin.txt");
@@ -219,8 +227,8 @@ TEST_F(ExportSignalsTest, AKilledCreateDataCanBeRunAgain) {
             if (!child.Wait().exited) ++inside;
         }
         const bool complete = fs::exists(folder / "qxacc.fdb");
-        ChildProcess again({KARUNEO_BINARY_DIR "/karuneo-admin", "create-data", folder.string(), "--kind", "general",
-                            "--journals", "300"},
+        ChildProcess again({KARUNEO_BINARY_DIR "/karuneo-admin", "create-data", folder.string(), "--kind",
+                            "general", "--journals", "300"},
                            env(), dir_.path() / "admin.txt");
         const ChildEnd end = again.Wait();
         const std::string log = ReadFileBytes(dir_.path() / "admin.txt");
