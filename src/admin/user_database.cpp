@@ -2,6 +2,13 @@
 
 #include "core/login_defaults.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -80,6 +87,53 @@ std::int64_t InsertTable(db::Database& database, db::Transaction& tr, const Tabl
     return static_cast<std::int64_t>(table.rows.size());
 }
 
+// An exclusive lock on a folder for as long as it lives: one creator of a data set at a time.
+// Where the file system has no locks the creation goes on without one.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd_);
+            throw std::runtime_error("another process is creating a data set in " + folder.string());
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// Gives the complete database its real name, never over an existing file, and makes the new
+// name durable.
+void PublishWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            throw std::runtime_error("cannot rename " + from.string() + ": " + std::strerror(errno));
+        // A file system without that rename: a hard link refuses an existing name just as well.
+        if (::link(from.c_str(), to.c_str()) != 0)
+            throw std::runtime_error("cannot rename " + from.string() + ": " + std::strerror(errno));
+        ::unlink(from.c_str());
+    }
+    int dir = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// After a failure nothing of this attempt stays: the database being built and the information
+// file when this attempt wrote it (empty: it did not).
+void CleanUpFailedCreation(const fs::path& building, const fs::path& infoFile) {
+    std::error_code ec;
+    fs::remove(building, ec);
+    if (!infoFile.empty()) fs::remove(infoFile, ec);
+}
+
 const Value& Setting(const Books& books, const std::string& column) {
     const Table& t = books.basicSettings;
     for (std::size_t i = 0; i < t.columns.size(); ++i)
@@ -130,7 +184,13 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
     fs::create_directories(options.folder, ec);
     if (ec) throw std::runtime_error("cannot create folder " + options.folder.string() + ": " + ec.message());
     const fs::path file = options.folder / options.fileName;
-    if (fs::exists(file, ec)) throw std::runtime_error(file.string() + " already exists");
+    // The database is built under a name of its own and takes its real name only when complete:
+    // a creator that is killed leaves no half-made database in the way of the next attempt, which
+    // removes the leftover. The folder's lock keeps two creators from sharing that name.
+    FolderLock lock(options.folder);
+    if (fs::exists(fs::symlink_status(file, ec))) throw std::runtime_error(file.string() + " already exists");
+    const fs::path building = options.folder / ("." + options.fileName + ".creating");
+    fs::remove(building, ec);
 
     db::ConnectParams params = options.login;
     params.pageSize = 16384;
@@ -139,8 +199,9 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
     UserDatabaseResult result;
     result.file = file;
     result.infoFile = fs::path(file).replace_extension(".ini");
+    bool infoWritten = false;
     try {
-        db::Database database = db::Database::create(file.string(), params);
+        db::Database database = db::Database::create(building.string(), params);
         try {
             db::ExecuteScript(database, schema::UserSchemaSql());
             db::Transaction tr(database, db::TransactionKind::ReadCommitted);
@@ -154,14 +215,16 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
             throw;
         }
         database.detach();
-        db::EnableForcedWrites(file.string(), options.login);
+        db::EnableForcedWrites(building.string(), options.login);
+        infoWritten = true;
         WriteDataInformationFile(result.infoFile, books);
+        PublishWithoutReplacing(building, file);
     } catch (const db::DatabaseError& e) {
-        fs::remove(file, ec);
+        CleanUpFailedCreation(building, infoWritten ? result.infoFile : fs::path());
         throw db::DatabaseError(file.string() + ": " + e.what() + " (Firebird code " + std::to_string(e.gdsCode()) + ")",
                                 e.gdsCode(), e.sqlCode(), e.sqlState());
     } catch (const std::exception& e) {
-        fs::remove(file, ec);
+        CleanUpFailedCreation(building, infoWritten ? result.infoFile : fs::path());
         throw std::runtime_error(file.string() + ": " + e.what());
     }
     return result;

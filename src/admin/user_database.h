@@ -29,7 +29,10 @@ struct UserDatabaseResult {
 
 // Creates folder/qxacc.fdb (page size 16384, default character set SJIS_0208), runs the user
 // schema, inserts every table of the books in one transaction and writes folder/qxacc.ini.
-// Refuses to overwrite an existing database. On any failure the half-made file is removed and
+// Refuses to overwrite an existing database, and a second creator in the same folder at the same
+// time. The database is built as folder/.qxacc.fdb.creating and renamed to its name only once it
+// is complete and its information file written, so a killed creation leaves nothing that blocks
+// the next one (which removes the leftover). On any failure what this attempt made is removed and
 // the error names the file (a db::DatabaseError keeps its Firebird code and also shows it).
 UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books);
 UserDatabaseResult CreateUserDatabase(const std::filesystem::path& folder, const Books& books);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_info.h"
+#include "core/stop_token.h"
 #include "data/acc_info.h"
 #include "data/data_module.h"
 #include "data/environment.h"
@@ -21,8 +22,10 @@
 #include "engine/load_cache.h"
 #include "incometax/syotokuzei_data_export.h"
 #include "platform/folders.h"
+#include "platform/output_path.h"
 #include "platform/registry.h"
 #include "shell/app_session.h"
+#include "platform/stop_signals.h"
 #include "shell/export_setup.h"
 #include "shell/startup.h"
 
@@ -41,7 +44,10 @@ const char* const kUsage =
     "                      [--tax inclusive|exclusive] [--function-id N]\n"
     "\n"
     "Reads the client data set in FOLDER (its user database, opened with the embedded engine) and\n"
-    "writes the intermediate file FILE for the tax-return application.\n"
+    "writes the intermediate file FILE for the tax-return application. FILE is refused when it lies in\n"
+    "FOLDER or straight in /, or names a folder, device, FIFO, database or read-only file; an earlier\n"
+    "file is replaced only by a complete one. SIGINT, SIGTERM and SIGHUP stop the run: nothing is\n"
+    "written (exit 1).\n"
     "  --income-kind  general statements only: business income (default) or other income\n"
     "  --breakdowns   include the breakdown schedules (wages, rent, interest, ...)\n"
     "  --tax          tax treatment of the amounts (default: the data set's own setting; the\n"
@@ -121,6 +127,8 @@ void say(const std::string& text) {
     std::cerr << shown << "\n";
 }
 
+constexpr const char* kCreateFailedText = "中間ファイルの作成に失敗しました。\r";
+
 // A stop before anything was read: the message as the wizard shows it, then what to check.
 int refuse(const std::string& message, const std::string& hint) {
     say(message);
@@ -132,13 +140,21 @@ void printWarnings(const TRunWarnings& warnings) {
     for (const std::string& line : warnings.Items()) std::cerr << "karuneo-export: warning: " << line << "\n";
 }
 
-int run(const Options& o) {
+int run(const Options& o, const TStopToken& stop) {
+    // Before anything is read or written: a path that would destroy or misplace a file is refused.
+    const platform::TOutputPathCheck outputCheck = platform::CheckOutputPath(
+        fs::absolute(o.out).lexically_normal(), fs::absolute(o.data).lexically_normal());
+    if (!outputCheck.ok()) {
+        say(kCreateFailedText + outputCheck.reason);
+        return kExitFailed;
+    }
+
     // Identity, job, version gate, environment and data module, as the windowed program starts.
     std::optional<shell::TAppSession> session;
     try {
         session.emplace(platform::ExecutableDir() / "karuneo-export", o.functionId, o.out);
-    } catch (const shell::EStartupStop& stop) {
-        return refuse(stop.what(), stop.Hint());
+    } catch (const shell::EStartupStop& refusal) {
+        return refuse(refusal.what(), refusal.Hint());
     }
     data::TSystemDef& env = session->Env();
     data::TDM& dm = session->DM();
@@ -174,7 +190,7 @@ int run(const Options& o) {
         int result = exporting::kExportFailed;
         std::string reason;
         try {
-            result = job.RunExport(&progress);
+            result = job.RunExport(&progress, &stop);
             reason = job.LastErrorMessage();
             if (!job.LastErrorDetail().empty()) reason += "\r" + job.LastErrorDetail();
         } catch (const std::exception& e) {
@@ -188,9 +204,13 @@ int run(const Options& o) {
             std::cerr << "karuneo-export: created " << job.OutputFile << "\n";
             rc = kExitCreated;
         } else if (result == exporting::kExportStopped) {
+            if (stop.StopRequested()) {
+                std::cerr << "karuneo-export: stopped by " << platform::StopReasonName(stop.Reason())
+                          << "; nothing was written\n";
+            }
             rc = kExitStopped;
         } else {
-            say("中間ファイルの作成に失敗しました。\r" + reason);
+            say(kCreateFailedText + reason);
             rc = kExitFailed;
         }
     }
@@ -205,10 +225,17 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SIGINT, SIGTERM and SIGHUP end the run at its next safe point as "stopped": nothing is
+    // written and the data set is released as at a normal end. The client library must not shut
+    // the engine down under the run on those signals either.
+    karuneo::platform::OpenMissingStandardStreams();
+    karuneo::TStopToken stop;
+    karuneo::platform::TStopSignals stopSignals(stop);
     int rc = kExitFailed;
     try {
+        karuneo::db::RefuseShutdownOnSignals();
         Options o = parse(argc, argv);
-        rc = run(o);
+        rc = run(o, stop);
     } catch (const VersionRequest&) {
         std::cout << "karuneo-export " << KARUNEO_VERSION << "\n";
         rc = 0;

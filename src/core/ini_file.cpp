@@ -1,7 +1,6 @@
 #include "core/ini_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/atomic_file.h"
 #include "core/cp932.h"
 
 namespace karuneo {
@@ -191,44 +191,10 @@ private:
     }
 
     void writeAtomically(const std::string& content) const {
-        std::filesystem::path dir = path_.parent_path();
-        if (dir.empty()) dir = ".";
-        std::string tmpName = (dir / ("." + path_.filename().string() + ".XXXXXX")).string();
-        int fd = ::mkstemp(tmpName.data());
-        if (fd < 0)
-            throw IniFileError(path_, "cannot create a temporary file beside it: " + errnoText(errno));
-
-        auto fail = [&](const std::string& what, int err) {
-            if (fd >= 0) ::close(fd);
-            ::unlink(tmpName.c_str());
-            throw IniFileError(path_, what + ": " + errnoText(err));
-        };
-
-        // Keep the permissions of the file being replaced; a new file gets the usual 0644.
-        struct stat st {};
-        mode_t mode = ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-        if (::fchmod(fd, mode) != 0) fail("cannot set permissions of the temporary file", errno);
-
-        std::size_t done = 0;
-        while (done < content.size()) {
-            ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                fail("cannot write", errno);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd) != 0) fail("cannot flush to disk", errno);
-        int closeResult = ::close(fd);
-        fd = -1;
-        if (closeResult != 0) fail("cannot write", errno);
-        if (::rename(tmpName.c_str(), path_.c_str()) != 0) fail("cannot replace the file", errno);
-
-        // Make the rename itself durable; the data is already safe, so failure here is not fatal.
-        int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
+        try {
+            ReplaceFileAtomically(path_, content);
+        } catch (const AtomicFileError& e) {
+            throw IniFileError(path_, e.reason());
         }
     }
 

@@ -8,10 +8,11 @@
 // When a section or key occurs twice, the first occurrence is the one read and written.
 //
 // Writes are immediate: every call that changes the file reads it afresh, changes the lines it
-// concerns, and rewrites the whole file through a temporary file in the same folder (flushed to
-// disk, then renamed over the target), so a crash leaves either the old or the new file. Other
-// lines, comments and their order are kept; every line is written with CRLF. Every read also goes
-// to the file, so two objects on the same path never see stale data.
+// concerns, and replaces the whole file with ReplaceFileAtomically (core/atomic_file.h), so a
+// crash or kill leaves either the old or the new file and no temporary; a link at the path is
+// followed and the file keeps its permissions. Other lines, comments and their order are kept;
+// every line is written with CRLF. Every read also goes to the file, so two objects on the same
+// path never see stale data.
 //
 // A file that starts with a UTF-8 byte-order mark is taken as UTF-8 and written back the same way;
 // any other file is CP932. Strings passed in and returned are UTF-8.

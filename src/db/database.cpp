@@ -163,6 +163,23 @@ const std::string& Database::name() const {
 
 void ShutdownClientLibrary() noexcept { fb_shutdown(0, fb_shutrsn_app_stopped); }
 
+namespace {
+
+int RefuseSignalShutdown(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+
+}  // namespace
+
+void RefuseShutdownOnSignals() {
+    ISC_STATUS_ARRAY status{};
+    if (fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr) != 0)
+        throw DatabaseError("cannot register the shutdown confirmation", static_cast<long>(status[1]));
+}
+
+void Database::setStopToken(const TStopToken* token) {
+    if (!impl_) impl_ = std::make_shared<Impl>();
+    impl_->stop = token;
+}
+
 void EnableForcedWrites(const std::string& name, ConnectParams params) {
     params.forcedWrites = true;
     Database db = Database::attach(name, params);

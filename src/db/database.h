@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+namespace karuneo {
+class TStopToken;
+}
+
 namespace karuneo::db {
 
 struct ConnectParams {
@@ -47,6 +51,11 @@ public:
     static Database create(const std::string& name, const ConnectParams& params);
     // Attaches an existing database.
     static Database attach(const std::string& name, const ConnectParams& params);
+
+    // From now on every open and fetch of a statement on this connection first throws
+    // EStopRequested (core/stop_token.h) once `token` asks for a stop; nullptr ends that. The
+    // token must outlive its use here. Kept across reconnections.
+    void setStopToken(const TStopToken* token);
 
     // Attaches this object (closing a previous connection first). Transactions and statements
     // bound to this object stay bound to it across reconnections.
@@ -86,5 +95,12 @@ void EnableForcedWrites(const std::string& name, ConnectParams params);
 // Releases the client library's threads and the embedded engine; call once at process exit,
 // after every Database is closed.
 void ShutdownClientLibrary() noexcept;
+
+// The client library handles SIGINT and SIGTERM itself by shutting the engine down, which cuts
+// every attachment under the code that is using it. A program that ends its run on those
+// signals by itself (platform/stop_signals.h) calls this once at start: such a shutdown is then
+// refused, and the attachments stay usable until the program has released the data set as at a
+// normal end. ShutdownClientLibrary is not affected.
+void RefuseShutdownOnSignals();
 
 }  // namespace karuneo::db

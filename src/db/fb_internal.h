@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/stop_token.h"
 #include "db/database.h"
 #include "db/database_error.h"
 #include "db/statement.h"
@@ -106,6 +107,7 @@ namespace karuneo::db {
 struct Database::Impl {
     Firebird::IAttachment* attachment = nullptr;
     std::string name;
+    const TStopToken* stop = nullptr;  // looked at before statements open and fetch
     std::vector<Transaction::Impl*> transactions;
     std::vector<Statement::Impl*> statements;
 

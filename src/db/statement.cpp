@@ -496,6 +496,7 @@ void Statement::execute() {
 
 void Statement::open() {
     Impl& s = *impl_;
+    ThrowIfStopRequested(s.db->stop);
     s.ensurePrepared();
     if (s.type == isc_info_sql_stmt_exec_procedure) {
         execute();
@@ -515,6 +516,8 @@ void Statement::open() {
 
 bool Statement::fetch() {
     Impl& s = *impl_;
+    // Between two rows is a safe point: a stopped run ends here instead of reading on.
+    ThrowIfStopRequested(s.db->stop);
     if (s.pendingProcedureRow) {
         s.pendingProcedureRow = false;
         s.rowValid = true;

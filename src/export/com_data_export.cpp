@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "core/ini_file.h"
+#include "data/data_module.h"
 #include "data/messages.h"
 #include "platform/folders.h"
+#include "platform/output_path.h"
 #include "platform/registry.h"
 
 namespace karuneo::exporting {
@@ -141,15 +143,24 @@ void TComDataExport::SaveTargetSettings() const {
 }
 
 void TComDataExport::ReportStep(std::string_view stage) const {
+    ThrowIfStopRequested(stop_);
     if (progress_ != nullptr) progress_->Step(stage);
 }
 
-int TComDataExport::RunExport(TExportProgress* progress) {
-    struct ProgressScope {
-        TExportProgress*& slot;
-        ~ProgressScope() { slot = nullptr; }
-    } scope{progress_};
+int TComDataExport::RunExport(TExportProgress* progress, const TStopToken* stop) {
+    // The watcher, the stop and the connection's view of the stop belong to this run only.
+    struct RunScope {
+        TExportProgress*& progress;
+        const TStopToken*& stop;
+        ~RunScope() {
+            progress = nullptr;
+            stop = nullptr;
+            if (data::HasDM()) data::DM().IBDatabaseDAT.setStopToken(nullptr);
+        }
+    } scope{progress_, stop_};
     progress_ = progress;
+    stop_ = stop;
+    if (data::HasDM()) data::DM().IBDatabaseDAT.setStopToken(stop);
     lastErrorMessage_.clear();
     lastErrorDetail_.clear();
     lastErrorCode_ = 0;
@@ -171,8 +182,14 @@ int TComDataExport::RunExport(TExportProgress* progress) {
         MakeDataNode(doc);
         if (watch.Errors() > 0) throw EDataExportError(watch.FirstError(), "", kExportErrorShownCode, true);
         ReportStep("saving");
+        // The path was checked before the run; what it names may have changed since.
+        platform::TOutputPathCheck check = platform::CheckOutputPath(OutputFile, DataPath);
+        if (!check.ok()) throw platform::EOutputPathRefused(std::move(check));
         doc.SaveToFile(OutputFile);
         result = kExportCreated;
+    } catch (const EStopRequested&) {
+        if (progress_ != nullptr) progress_->StopAnimation();
+        result = kExportStopped;
     } catch (const EDataExportError& e) {
         if (progress_ != nullptr) progress_->StopAnimation();
         lastErrorMessage_ = e.what();

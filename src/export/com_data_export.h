@@ -12,6 +12,7 @@
 #include "core/app_info.h"
 #include "core/date.h"
 #include "core/run_warnings.h"
+#include "core/stop_token.h"
 #include "export/xml_save_doc.h"
 
 namespace karuneo::platform {
@@ -134,16 +135,26 @@ public:
 
     // The kind's body below the document element, after SYSTEM and BASIC. Reads the job, changes
     // nothing, neither saves nor closes the writer; reports a stop or failure only by throwing
-    // EDataExportError.
+    // EDataExportError (a stop asked for from outside arrives as EStopRequested, which it lets
+    // pass).
     virtual void MakeDataNode(TXmlSaveDoc& doc) = 0;
 
+    // Writes the whole file: 1 created, 3 stopped (codes 6, 16: information box), 4 failed
     // Writes the whole file: 1 created, 3 stopped (codes 6, 16: information box), 4 failed
     // (other codes: error box, unless the error was reported where it happened). The message box
     // text is message + "\r" + detail + "\r". Any other error propagates to the caller, which
     // reports a failed run. The output file is written only when everything succeeded and no
     // error message was shown while the document was built; otherwise an existing file at the
     // output path is left as it was.
-    [[nodiscard]] int RunExport(TExportProgress* progress = nullptr);
+    //
+    // `stop` (may be null) lets another thread or a signal handler end the run: it is looked at
+    // between the stages, before every statement opens or fetches a row on the data module's
+    // connection to the client's data, and before the file is saved; a stop ends the run there
+    // as stopped (3) without a message and without writing anything.
+    //
+    // Just before saving, the output path is checked again (platform/output_path.h) against the
+    // data path, in case it changed during the run; a refusal throws EOutputPathRefused.
+    [[nodiscard]] int RunExport(TExportProgress* progress = nullptr, const TStopToken* stop = nullptr);
 
     // What the last run could not carry into the file exactly (characters the file cannot hold),
     // one line each; the file was still written.
@@ -155,11 +166,14 @@ public:
     int LastErrorCode() const { return lastErrorCode_; }
 
 protected:
+    // Tells the watcher that a stage begins; also a safe point where a requested stop ends the
+    // run (throws EStopRequested).
     void ReportStep(std::string_view stage) const;
 
 private:
     TExportProgress* progress_ = nullptr;
     TRunWarnings warnings_;
+    const TStopToken* stop_ = nullptr;
     std::string lastErrorMessage_;
     std::string lastErrorDetail_;
     int lastErrorCode_ = 0;

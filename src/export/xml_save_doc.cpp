@@ -1,14 +1,9 @@
 #include "export/xml_save_doc.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "core/atomic_file.h"
 #include "core/cp932.h"
 
 namespace karuneo::exporting {
@@ -83,72 +78,6 @@ std::string Where(const TXmlElement& e) {
     }
     return source.empty() ? path : path + " (" + source + ")";
 }
-
-std::string ErrnoText(int err) { return std::strerror(err); }
-
-// Owns the temporary file until it has been renamed over the target.
-class TempFile {
-public:
-    explicit TempFile(const std::filesystem::path& target) {
-        std::filesystem::path folder = target.parent_path();
-        if (folder.empty()) folder = ".";
-        std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0) {
-            throw EXmlError("cannot create a file in \"" + folder.string() + "\" for \"" + target.string() +
-                            "\": " + ErrnoText(errno));
-        }
-        path_ = pattern;
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    void Write(std::string_view bytes) {
-        const char* p = bytes.data();
-        size_t left = bytes.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd_, p, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                Fail("cannot write");
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-
-    void CommitTo(const std::filesystem::path& target) {
-        if (::fsync(fd_) != 0) Fail("cannot flush");
-        // Created 0600 by mkstemp; the file is an ordinary document for the user.
-        ::fchmod(fd_, 0644 & ~CurrentUmask());
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) Fail("cannot close");
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            int err = errno;
-            throw EXmlError("cannot write \"" + target.string() + "\": " + ErrnoText(err));
-        }
-        path_.clear();
-    }
-
-private:
-    [[noreturn]] void Fail(const char* what) {
-        int err = errno;
-        throw EXmlError(std::string(what) + " \"" + path_ + "\": " + ErrnoText(err));
-    }
-    static mode_t CurrentUmask() {
-        mode_t old = ::umask(0);
-        ::umask(old);
-        return old;
-    }
-
-    int fd_ = -1;
-    std::string path_;
-};
 
 }  // namespace
 
@@ -285,9 +214,14 @@ std::string TXmlSaveDoc::ToBytes() const {
 void TXmlSaveDoc::SaveToFile(const std::filesystem::path& path) const {
     if (path.empty() || !path.has_filename()) throw EXmlError("no output file named");
     std::string bytes = ToBytes();
-    TempFile temp(path);
-    temp.Write(bytes);
-    temp.CommitTo(path);
+    TReplaceOptions options;
+    // Whoever made the earlier file read-only meant it to stay as it is.
+    options.refuseReadOnly = true;
+    try {
+        ReplaceFileAtomically(path, bytes, options);
+    } catch (const AtomicFileError& e) {
+        throw EXmlError(e.what());
+    }
 }
 
 }  // namespace karuneo::exporting

@@ -68,10 +68,11 @@ public:
 
     // The whole file as it would be written, in the output encoding.
     std::string ToBytes() const;
-    // Writes the whole file, replacing an existing one. The target is never left half-written
-    // or empty: the bytes go to a temporary file in the same folder, which is flushed, synced
-    // and renamed over the target; on failure the temporary is removed and EXmlError thrown.
-    // Folders are never created.
+    // Writes the whole file, replacing an existing one, with ReplaceFileAtomically
+    // (core/atomic_file.h): the target is never left half-written or empty and no temporary is
+    // left behind; a link at the path is followed; a replaced file keeps its permissions. A
+    // read-only file or one that is not a regular file is refused. Any failure throws EXmlError
+    // and leaves the old file as it was. Folders are never created.
     void SaveToFile(const std::filesystem::path& path) const;
 
 private:

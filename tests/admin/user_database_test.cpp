@@ -1,10 +1,15 @@
 // Generated books written into a real user database and read back through the database layer
 // and the balance source procedure.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
@@ -149,6 +154,37 @@ TEST(UserDatabaseFailure, RefusesAnExistingFileAndRemovesAHalfMadeOne) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "qxacc.fdb"));
     EXPECT_FALSE(std::filesystem::exists(folder / "qxacc.ini"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing of the attempt is left";
+}
+
+// What a killed creation leaves (the database under its building name) does not block the next
+// one; a creation running in the same folder does.
+TEST(UserDatabaseFailure, ALeftoverOfAKilledCreationGivesWayAConcurrentOneDoesNot) {
+    test::TempDir dir;
+    const Books empty = GenerateBooks(BooksKind::General, 2023, 1, 0, true);
+    const auto folder = dir.path() / "set";
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / ".qxacc.fdb.creating") << "half a database"; }
+
+    const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    try {
+        CreateUserDatabase(folder, empty);
+        ADD_FAILURE() << "created beside another creator";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("another process"), std::string::npos) << e.what();
+    }
+    ::close(held);
+    EXPECT_FALSE(std::filesystem::exists(folder / "qxacc.fdb"));
+
+    CreateUserDatabase(folder, empty);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"qxacc.fdb", "qxacc.ini"}));
+    EXPECT_NO_THROW(db::Database::attach((folder / "qxacc.fdb").string(), {}))
+        << "a real database under its name";
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "db/database_error.h"
@@ -14,6 +19,43 @@ int CountRows(Database& db, Transaction& tr, const std::string& table) {
     st.open();
     EXPECT_TRUE(st.fetch());
     return st["N"].asInt();
+}
+
+std::atomic<int> g_stopSignal{0};
+extern "C" void NoteStopSignal(int signal) { g_stopSignal = signal; }
+
+// The client library answers SIGTERM with an engine shutdown that cuts the attachments under the
+// running code. A program that stops its run by itself refuses that shutdown: its handler still
+// hears the signal, and the attachment stays usable for the clean-up of the run.
+TEST(DbSignals, ARefusedSignalShutdownLeavesTheAttachmentUsable) {
+    struct sigaction before {};
+    ::sigaction(SIGTERM, nullptr, &before);
+    if (before.sa_handler != SIG_DFL)
+        GTEST_SKIP() << "the client library's handlers came first in this process (ctest runs it alone)";
+    struct sigaction ours {};
+    ours.sa_handler = NoteStopSignal;
+    sigemptyset(&ours.sa_mask);
+    ::sigaction(SIGTERM, &ours, nullptr);
+    RefuseShutdownOnSignals();
+
+    karuneo::test::TempDir dir;
+    Database db = Database::create((dir.path() / "t.fdb").string(), EmbeddedParams());
+    struct sigaction installed {};
+    ::sigaction(SIGTERM, nullptr, &installed);
+    EXPECT_NE(installed.sa_handler, ours.sa_handler) << "the library's own handler is in front of ours";
+
+    ::raise(SIGTERM);
+    // The library shuts down from a thread of its own: give it time to try.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(g_stopSignal.load(), SIGTERM);
+    Transaction tr(db);
+    tr.start();
+    Statement st(db, tr, "SELECT 1 AS ONE FROM RDB$DATABASE");
+    st.open();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st["ONE"].asInt(), 1);
+    tr.commit();
+    ::sigaction(SIGTERM, &before, nullptr);
 }
 
 struct AttachFailure {

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "core/date.h"
+#include "core/stop_token.h"
 #include "db/database_error.h"
 #include "db_fixture.h"
 
@@ -276,6 +277,38 @@ SET TERM ; ^
     EXPECT_EQ(proc["S"].asAmount(), *Amount::parse("2.2345"));
     EXPECT_FALSE(proc.fetch());
     scope.commit();
+}
+
+// A run that is asked to stop ends at the next statement or row of its connection, and the
+// connection stays usable for the clean-up that follows (a rollback, a disconnect).
+TEST_F(DbTypesTest, AStopTokenEndsReadingAtTheNextRowOfItsConnection) {
+    for (int id = 1; id <= 3; ++id) exec("INSERT INTO TYPES (ID) VALUES (" + std::to_string(id) + ")");
+    TStopToken stop;
+    db.setStopToken(&stop);
+    Transaction tr(db);
+    tr.start();
+    Statement sel(db, tr, "SELECT ID FROM TYPES ORDER BY ID");
+    sel.open();
+    ASSERT_TRUE(sel.fetch());
+    stop.RequestStop();
+    EXPECT_THROW(sel.fetch(), EStopRequested);
+    EXPECT_THROW(sel.open(), EStopRequested);
+    // Another connection is not concerned.
+    Database other = Database::attach(file("test.fdb"), EmbeddedParams());
+    Transaction otherTr(other);
+    otherTr.start();
+    Statement count(other, otherTr, "SELECT COUNT(*) FROM TYPES");
+    count.open();
+    ASSERT_TRUE(count.fetch());
+    EXPECT_EQ(count.field(0u).asInt(), 3);
+    otherTr.commit();
+
+    db.setStopToken(nullptr);
+    sel.open();
+    int rows = 0;
+    while (sel.fetch()) ++rows;
+    EXPECT_EQ(rows, 3);
+    tr.rollback();
 }
 
 }  // namespace

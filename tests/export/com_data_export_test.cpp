@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "core/cp932.h"
 #include "core/ini_file.h"
 #include "export_job_fixture.h"
+#include "platform/output_path.h"
 #include "support/xml_reader.h"
 
 namespace karuneo::exporting {
@@ -245,11 +247,67 @@ TEST_F(RunExportTest, OtherErrorsPropagateAndKeepThePreviousFile) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(RunExportTest, UnwritableOutputPropagatesTheWriterError) {
+TEST_F(RunExportTest, UnwritableOutputPropagatesAFileError) {
     auto job = world_.makeJob(1, (world_.root() / "no-such-folder" / "out.xml").string());
-    EXPECT_THROW((void)job->RunExport(), EXmlError);
+    try {
+        (void)job->RunExport();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("no-such-folder"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(job->bodyCalls, 1);
     EXPECT_FALSE(fs::exists(world_.root() / "no-such-folder"));
+}
+
+// What the output path names may change while the books are read: it is checked again right
+// before the save, and a path that has become dangerous is refused with the old file untouched.
+TEST_F(RunExportTest, ThePathIsCheckedAgainJustBeforeTheSave) {
+    const fs::path data = world_.root() / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "qxacc.ini", std::ios::binary) << "[DATASTS]";
+    auto job = world_.makeJob(1, out_.string());
+    job->DataPath = data.string();
+    job->body = [&](TXmlSaveDoc& doc) {
+        doc.AddGroup(nullptr, "DATA");
+        fs::create_symlink(data / "qxacc.ini", out_);
+    };
+    try {
+        (void)job->RunExport();
+        ADD_FAILURE() << "the information file was replaced";
+    } catch (const platform::EOutputPathRefused& e) {
+        EXPECT_EQ(e.Check().problem, platform::TOutputPathProblem::InDataFolder);
+    }
+    EXPECT_EQ(ReadBytes(data / "qxacc.ini"), "[DATASTS]");
+    EXPECT_TRUE(fs::is_symlink(out_));
+}
+
+// A stop asked for from outside the run (a signal, the progress window) ends it at the next safe
+// point as stopped: no message, no file, the earlier file kept.
+TEST_F(RunExportTest, ARequestedStopEndsTheRunWithoutWriting) {
+    std::ofstream(out_, std::ios::binary) << "previous";
+    TStopToken stop;
+    auto job = world_.makeJob(1, out_.string());
+    job->body = [&](TXmlSaveDoc& doc) {
+        doc.AddGroup(nullptr, "DATA");
+        stop.RequestStop(SIGTERM);
+    };
+    RecordingProgress progress;
+    EXPECT_EQ(job->RunExport(&progress, &stop), kExportStopped);
+    EXPECT_EQ(job->bodyCalls, 1);
+    EXPECT_EQ(progress.stops, 1);
+    EXPECT_EQ(progress.steps, (std::vector<std::string>{"SYSTEM", "BASIC", "DATA"}))
+        << "never reached saving";
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(job->LastErrorCode(), 0);
+    EXPECT_EQ(ReadBytes(out_), "previous");
+
+    // Asked for before the run: the body is not even started. A reset token lets it run again.
+    EXPECT_EQ(job->RunExport(&progress, &stop), kExportStopped);
+    EXPECT_EQ(job->bodyCalls, 1);
+    stop.Reset();
+    job->body = nullptr;
+    EXPECT_EQ(job->RunExport(&progress, &stop), kExportCreated);
+    EXPECT_NE(ReadBytes(out_), "previous");
 }
 
 TEST_F(RunExportTest, StoppedRunCanRunAgain) {

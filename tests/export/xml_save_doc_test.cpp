@@ -172,6 +172,8 @@ TEST(XmlSaveDocSave, FailureLeavesNoFileAndNoTemporary) {
     test::TempDir dir;
     fs::create_directory(dir.path() / "folder");
     std::ofstream(dir.path() / "plain") << "x";
+    std::ofstream(dir.path() / "protected.xml") << "kept";
+    fs::permissions(dir.path() / "protected.xml", fs::perms::owner_read | fs::perms::group_read);
     TXmlSaveDoc doc;
     doc.AddRoot("R");
     struct Case {
@@ -182,13 +184,15 @@ TEST(XmlSaveDocSave, FailureLeavesNoFileAndNoTemporary) {
         {"parent is a file", dir.path() / "plain" / "out.xml"},
         {"target is a folder", dir.path() / "folder"},
         {"no file name", fs::path()},
+        {"read-only file", dir.path() / "protected.xml"},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(doc.SaveToFile(c.target), EXmlError) << c.what;
     }
     auto entries = FolderEntries(dir.path());
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"folder", "plain"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"folder", "plain", "protected.xml"}));
+    EXPECT_EQ(ReadBytes(dir.path() / "protected.xml"), "kept");
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));  // folders are never created
 }
