@@ -6,6 +6,7 @@
 #include "data/messages.h"
 #include "engine/load_cache.h"
 #include "engine/wareki.h"
+#include "platform/output_path.h"
 #include "shell/app_session.h"
 #include "shell/export_setup.h"
 
@@ -37,11 +38,6 @@ std::string trimBlanks(const std::string& s) {
 }
 
 }  // namespace
-
-std::string SystemRootText(const std::string& systemDrive) {
-    return "ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(" + systemDrive + ")直下にﾌｧｲﾙは指定できません。" + "\r" +
-           "別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。" + "\r";
-}
 
 TLinkWizard::TLinkWizard(TLinkWizardDeps deps, TCallerLink caller, std::string documentDir,
                          std::string systemDrive, Date today)
@@ -177,17 +173,17 @@ bool TLinkWizard::leavePage4() {
     }
     const fs::path folder = path.lexically_normal().parent_path();
     if (folder == fs::path(systemDrive_)) {
-        data::Messages().warning(SystemRootText(systemDrive_));
+        data::Messages().warning(platform::SystemRootWarningText(systemDrive_));
         pages_.SetNextCaption(pages_.NextButtonCap);
         return false;
     }
-    if (OutputPathCheck) {
-        const std::string refusal = OutputPathCheck(path.string());
-        if (!refusal.empty()) {
-            data::Messages().warning(refusal);
-            pages_.SetNextCaption(pages_.NextButtonCap);
-            return false;
-        }
+    // A file that would destroy something (the data set's own files, a device, a database, a
+    // read-only file) is refused as the command line refuses it.
+    const platform::TOutputPathCheck check = platform::CheckOutputPath(path, deps_.env.DataPath);
+    if (!check.ok()) {
+        data::Messages().warning(check.reason);
+        pages_.SetNextCaption(pages_.NextButtonCap);
+        return false;
     }
     buildSummary();
     return true;
@@ -316,10 +312,9 @@ TWizardAction TLinkWizard::finish() {
     stop_.Reset();
     int result = exporting::kExportFailed;
     std::string otherError;
-    TStoppableProgress progress(stop_);
     deps_.runner.Run({kCreatingCaption, kCreatingText}, stop_, [&] {
         try {
-            result = deps_.job.RunExport(&progress);
+            result = deps_.job.RunExport(nullptr, &stop_);
         } catch (const std::exception& e) {
             otherError = e.what();
             result = exporting::kExportFailed;
@@ -332,7 +327,9 @@ TWizardAction TLinkWizard::finish() {
         exitResult_ = kExitCreated;
         action.close = true;
     } else if (result == exporting::kExportStopped) {
-        // The wizard stays on its last page; the user may finish again, go back or cancel.
+        // The wizard stays on its last page; the user may finish again, go back or cancel. A stop
+        // the user asked for is confirmed; an export's own stop has shown its message already.
+        if (stop_.StopRequested()) data::Messages().information(kRunStoppedText);
         exitResult_ = kExitCancelled;
     } else {
         if (!otherError.empty()) data::Messages().error(otherError);

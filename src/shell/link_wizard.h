@@ -30,10 +30,9 @@ inline constexpr const char* kCancelQuestionText =
     "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r";
 inline constexpr const char* kCreatedText = "中間ファイルが作成されました。\r";
 inline constexpr const char* kCreateFailedText = "中間ファイルの作成に失敗しました。\r";
+inline constexpr const char* kRunStoppedText = "連動データの作成を中止しました。";
 inline constexpr const char* kRunWarningsText = "中間ファイルを作成しましたが、次の点を確認してください。\r";
 
-// The refusal of a file straight in the system drive's root.
-std::string SystemRootText(const std::string& systemDrive);
 
 // ExitResult values handed back to the caller.
 inline constexpr int kExitCreated = 0;
@@ -101,11 +100,7 @@ public:
     const TCallerLink& Caller() const { return caller_; }
     const std::string& DocumentDir() const { return documentDir_; }
     bool DataSetOpen() const { return dataSetOpen_; }
-    TStopRequest& StopRequest() { return stop_; }
-
-    // A further check of the chosen output file, run when "page4" is left after the wizard's own:
-    // it answers the text of the warning, or nothing when the path may be written.
-    std::function<std::string(const std::string& path)> OutputPathCheck;
+    TStopToken& StopRequest() { return stop_; }
 
     // Buttons.
     TWizardAction Next();
@@ -148,7 +143,7 @@ private:
     std::string dataVersion_;
     bool dataSetOpen_ = false;
     int exitResult_ = kExitFailed;
-    TStopRequest stop_;
+    TStopToken stop_;
 };
 
 }  // namespace karuneo::shell

@@ -154,7 +154,7 @@ void TLinkMainWindow::browse() {
 void TLinkMainWindow::closeEvent(QCloseEvent* e) {
     if (runner_ && runner_->Running()) {
         // A run is under way: it is asked to stop, and the window stays until it has.
-        wizard_.StopRequest().Request();
+        wizard_.StopRequest().RequestStop();
         e->ignore();
         return;
     }

@@ -24,7 +24,7 @@ void TQtBusyCursor::SetBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-void TQtWorkRunner::Run(const shell::TProgressText& text, shell::TStopRequest& stop,
+void TQtWorkRunner::Run(const shell::TProgressText& text, TStopToken& stop,
                         const std::function<void()>& work) {
     controls::TxAnimeProgressDialog progress;
     progress.SetCaption(QString::fromStdString(text.caption));
@@ -33,7 +33,7 @@ void TQtWorkRunner::Run(const shell::TProgressText& text, shell::TStopRequest& s
     progress.SetCancelBtnShow(false);
     // A close request reaches the work as a stop request; the window closes once it has ended.
     QObject::connect(&progress, &controls::TxAnimeProgressDialog::CloseRequested, [&] {
-        stop.Request();
+        stop.RequestStop();
         progress.SetInfoLabel(QString::fromUtf8(kStoppingText));
     });
     QApplication::setOverrideCursor(Qt::WaitCursor);

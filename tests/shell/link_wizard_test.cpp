@@ -9,6 +9,7 @@
 #include "data/messages.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "platform/output_path.h"
 #include "shell/export_setup.h"
 #include "support/link_world.h"
 
@@ -59,16 +60,16 @@ struct IdleCursor final : TBusyCursor {
 // Runs the work as the window's worker would, after the progress window's close was asked for.
 struct StoppingRunner final : TWorkRunner {
     std::vector<std::string> captions;
-    void Run(const TProgressText& text, TStopRequest& stop, const std::function<void()>& work) override {
+    void Run(const TProgressText& text, TStopToken& stop, const std::function<void()>& work) override {
         captions.push_back(text.caption);
-        if (text.caption == "連動データの作成中") stop.Request();
+        if (text.caption == "連動データの作成中") stop.RequestStop();
         work();
     }
 };
 
 struct RecordingRunner final : TWorkRunner {
     std::vector<std::string> captions, texts;
-    void Run(const TProgressText& text, TStopRequest&, const std::function<void()>& work) override {
+    void Run(const TProgressText& text, TStopToken&, const std::function<void()>& work) override {
         captions.push_back(text.caption);
         texts.push_back(text.text);
         work();
@@ -243,8 +244,8 @@ TEST_F(LinkWizardTest, OutputFileChecksKeepTheUserOnTheFilePage) {
         {"   ", kNoOutputFileText},
         {(world.root() / "folder").string() + "/", kNoOutputFileText},
         {(world.root() / "folder").string(), kNoOutputFileText},  // an existing folder
-        {"/a.xml", SystemRootText("/")},
-        {"/tmp/../b.xml", SystemRootText("/")},
+        {"/a.xml", platform::SystemRootWarningText("/")},
+        {"/tmp/../b.xml", platform::SystemRootWarningText("/")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -257,14 +258,19 @@ TEST_F(LinkWizardTest, OutputFileChecksKeepTheUserOnTheFilePage) {
         EXPECT_EQ(messages.shown[0].type, DialogType::Warning);
         EXPECT_EQ(messages.shown[0].text, c.message);
     }
-    // The further path check has its say after the wizard's own.
-    wizard->OutputPathCheck = [](const std::string& path) {
-        return path.ends_with("refused.xml") ? std::string("refused") : std::string();
-    };
-    messages.shown.clear();
-    wizard->OutputText = (world.root() / "refused.xml").string();
-    wizard->Next();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"refused"}));
+    // Then the check the command line makes too: nothing of the data set, no missing folder.
+    const fs::path data = session->Env().DataPath;
+    ASSERT_TRUE(fs::exists(data / "qxacc.fdb"));
+    for (const fs::path& refused : {data / "qxacc.fdb", data / "new.xml", world.root() / "missing" / "a.xml"}) {
+        SCOPED_TRACE(refused.string());
+        messages.shown.clear();
+        wizard->OutputText = refused.string();
+        wizard->Next();
+        EXPECT_EQ(wizard->Pages().CurrentPage(), "page4");
+        const std::string reason = platform::CheckOutputPath(refused, data).reason;
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(texts(), (std::vector<std::string>{reason}));
+    }
     wizard->OutputText = (world.root() / "folder" / "ok.xml").string();
     wizard->Next();
     EXPECT_EQ(wizard->Pages().CurrentPage(), "page5");

@@ -105,7 +105,7 @@ TEST(WorkRunner, AStopAskedByTheProgressWindowReachesTheWorkBeforeItCloses) {
     owner.show();
     TQtWorkRunner runner(QString{});
     runner.SetOwner(&owner);
-    shell::TStopRequest stop;
+    TStopToken stop;
     bool stoppedInWork = false;
     bool ownerDisabledDuringRun = false;
     // Once the window shows, its close request is made as the window manager would.
@@ -115,9 +115,9 @@ TEST(WorkRunner, AStopAskedByTheProgressWindowReachesTheWorkBeforeItCloses) {
             if (w->objectName() == "progressDialog") w->close();
     });
     runner.Run({"連動データの作成中", "連動データの作成中です…"}, stop, [&] {
-        for (int i = 0; i < 500 && !stop.Requested(); ++i)
+        for (int i = 0; i < 500 && !stop.StopRequested(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        stoppedInWork = stop.Requested();
+        stoppedInWork = stop.StopRequested();
     });
     EXPECT_TRUE(stoppedInWork);
     EXPECT_TRUE(ownerDisabledDuringRun);
