@@ -44,16 +44,18 @@ int BareFetch() {
 }
 
 int LoadAndCompute() {
-    const int count = engine::GetBalanceLineCount();
+    const int count = engine::GetBalanceLineCount(false);
     std::vector<engine::TBALANCE> lines(count);
     std::vector<engine::TQSORT> sort(count);
     engine::TBalanceLoad load;
-    if (!engine::LoadKessanBalance(*g_dm, lines, count - 1, sort, 0, 0, 0, 1, count - 1, g_settings, &load)) {
-        std::fprintf(stderr, "load failed\n");
+    try {
+        engine::LoadKessanBalance(*g_dm, lines, count - 1, sort, 0, 0, 0, 1, count - 1, g_settings, &load);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "load failed: %s\n", e.what());
         std::exit(1);
     }
-    engine::pcBalanceSheet_Calcu(lines, count - 1, 0, engine::kKindGiven, 1, 16,
-                                 engine::TCalcSettings{g_settings.dataType, 1, false}, nullptr);
+    (void)engine::pcBalanceSheet_Calcu(lines, count - 1, 0, engine::kKindGiven, 1, 16,
+                                       engine::TCalcSettings{g_settings.dataType, 1, false}, nullptr);
     return load.lastFilled;
 }
 
@@ -108,7 +110,7 @@ void Compare(int runs, bool reconnect) {
     std::vector<double> fetchWall, fetchCpu, engineWall, engineCpu;
     const std::string file = g_dm->IBDatabaseDAT.name();
     auto fresh = [&] {
-        if (reconnect) g_dm->IBDatabaseDAT.connect(file, data::TDM::ConnectionParams());
+        if (reconnect) g_dm->IBDatabaseDAT.connect(file, g_dm->ConnectionParams());
     };
     for (int i = 0; i < runs; ++i) {
         fresh();
@@ -164,8 +166,9 @@ int main(int argc, char** argv) {
         g_settings.codeType = 1;
         g_settings.kaisino = 1;
 
-        data::TDM dm;
-        dm.IBDatabaseDAT.connect((dir / "data" / "qxacc.fdb").string(), data::TDM::ConnectionParams());
+        data::TAppContext context;
+        data::TDM dm(context);
+        dm.IBDatabaseDAT.connect((dir / "data" / "qxacc.fdb").string(), dm.ConnectionParams());
         g_dm = &dm;
 
         benchmark::Initialize(&argc, argv);

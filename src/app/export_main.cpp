@@ -214,8 +214,6 @@ int run(const Options& o, const TStopToken& stop) {
             rc = kExitFailed;
         }
     }
-    // The balance load keeps prepared statements on this connection: release them while it is open.
-    engine::TBalanceLoadCache::Reset();
     (void)dm.AccDatDisconnect(dataPath, true);
     // Releasing the data set rewrites its information file, which may add its own warning.
     printWarnings(dm.Warnings);

@@ -8,7 +8,7 @@
 
 #include "data/data_module.h"
 #include "data/settings.h"
-#include "data/settings_internal.h"
+#include "data/error_report.h"
 #include "db/database_error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -267,11 +267,6 @@ std::string KaisinoOutOfRangeText(int kaisino) {
            "データが損傷している可能性があります。";
 }
 
-TACCINF& AccInf() {
-    static TACCINF info;
-    return info;
-}
-
 bool fnGetAccInfo(TDM& dm, Date today) {
     TACCINF a;
     const bool started = !dm.IBTransactionDAT.active();
@@ -314,10 +309,10 @@ bool fnGetAccInfo(TDM& dm, Date today) {
                 }
             }
         }
-        settings_detail::ReportFailure(e, "TDM.fnGetAccInfo", "基本情報の取得に失敗しました。\r");
+        ReportFailure(dm, e, "TDM.fnGetAccInfo", "基本情報の取得に失敗しました。\r");
         return false;
     }
-    AccInf() = std::move(a);
+    dm.AccInf = std::move(a);
     return true;
 }
 

@@ -100,14 +100,11 @@ struct TACCINF {
     int VerMajor = 0, VerMinor1 = 0, VerMinor2 = 0;
 };
 
-// The basic settings of the open client data set.
-TACCINF& AccInf();
-
 // The refusal of a data set whose first month of use (KAISINO) is not a month of the year; the
 // reader reports it as the details of its failure.
 std::string KaisinoOutOfRangeText(int kaisino);
 
-// Reads the basic settings of the open user database into AccInf(), sets dm.DataType and
+// Reads the basic settings of the open user database into dm.AccInf, sets dm.DataType and
 // dm.CodeType and decides the engine layout (dm.fnIsMbData). False after a reported failure.
 // `today` is the day the derived current period is counted for.
 bool fnGetAccInfo(TDM& dm, Date today);

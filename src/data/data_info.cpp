@@ -17,7 +17,7 @@
 #include "core/text.h"
 #include "data/data_module.h"
 #include "data/messages.h"
-#include "data/system_def.h"
+#include "data/app_context.h"
 #include "db/database.h"
 #include "db/database_error.h"
 #include "db/statement.h"
@@ -32,12 +32,14 @@ namespace {
 constexpr const char* kStatusSection = "DATASTS";
 constexpr const char* kInfoSection = "DATAINFO";
 
-std::string userDatabaseFileName() {
-    const std::string& name = AppInfo().Zaimu.DataFile;
+std::string userDatabaseFileName(const TAppInfoRec& app) {
+    const std::string& name = app.Zaimu.DataFile;
     return name.empty() ? std::string("qxacc.fdb") : name;
 }
 
-fs::path infoFile(const std::string& dataPath) { return fs::path(dataPath) / DataInfoFileName(); }
+fs::path infoFile(const TAppContext& app, const std::string& dataPath) {
+    return fs::path(dataPath) / DataInfoFileName(app.AppInfo);
+}
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -198,13 +200,13 @@ void addOperator(std::vector<IniEntry>& entries, const char* codeKey, const char
 
 // The stand-alone case of a database without its information file: read the summary on a
 // connection of our own (the data module's current data set stays as it is) and write the file.
-bool createInfoFromDatabase(const std::string& serverName, const std::string& dataPath,
+bool createInfoFromDatabase(const TAppContext& app, const std::string& serverName, const std::string& dataPath,
                             TDataInfomationRec& rec) {
-    std::string file = (fs::path(dataPath) / userDatabaseFileName()).string();
+    std::string file = (fs::path(dataPath) / userDatabaseFileName(app.AppInfo)).string();
     std::string name = serverName.empty() ? file : serverName + ":" + file;
     db::ConnectParams params;
-    params.user = SystemDef().DbUser;
-    params.password = SystemDef().DbPassword;
+    params.user = app.Env.DbUser;
+    params.password = app.Env.DbPassword;
     try {
         db::Database database = db::Database::attach(name, params);
         db::Transaction tr(database);
@@ -219,23 +221,23 @@ bool createInfoFromDatabase(const std::string& serverName, const std::string& da
     rec.OpName.clear();
     rec.ShareStatus = kShareStatusFree;  // a folder nobody has fetched from
     try {
-        WriteIniFile(dataPath, "", rec);
+        WriteIniFile(app, dataPath, "", rec);
     } catch (const IniFileError&) {
         // The summary is still good for this reading; the file is written at the next close.
     }
     return true;
 }
 
-void setStatusKeys(const std::string& dataPath, const char* statusKey, const char* codeKey,
+void setStatusKeys(const TAppContext& app, const std::string& dataPath, const char* statusKey, const char* codeKey,
                    const char* nameKey, int status) {
-    if (isBlank(dataPath) || SystemDef().InstallMode != 0) return;
-    IniFile ini(infoFile(dataPath));
+    if (isBlank(dataPath) || app.Env.InstallMode != 0) return;
+    IniFile ini(infoFile(app, dataPath));
     if (status == kDataStatusNormal) {
         ini.writeString(kStatusSection, statusKey, std::to_string(status));
         ini.deleteKey(kStatusSection, codeKey);
         ini.deleteKey(kStatusSection, nameKey);
     } else {
-        const TSignedInOperator& op = SystemDef().Operator;
+        const TSignedInOperator& op = app.Env.Operator;
         ini.writeStrings(kStatusSection, {{statusKey, std::to_string(status)},
                                           {codeKey, std::to_string(op.code)},
                                           {nameKey, StorableIniValue(op.name)}});
@@ -253,24 +255,26 @@ std::string DataLockStatusName(int status) {
     return kWords[status];
 }
 
-std::string DataInfoFileName() { return fs::path(userDatabaseFileName()).replace_extension(".ini").string(); }
+std::string DataInfoFileName(const TAppInfoRec& app) {
+    return fs::path(userDatabaseFileName(app)).replace_extension(".ini").string();
+}
 
-bool ReadIniFile(const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec) {
+bool ReadIniFile(const TAppContext& app, const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec) {
     rec = TDataInfomationRec{};
     if (isBlank(dataPath)) return true;
-    if (SystemDef().InstallMode != 0)
+    if (app.Env.InstallMode != 0)
         throw DataInfoError(
             "Reading data folder information in client mode needs the data list, which this build does not "
             "provide yet.");
 
-    fs::path database = fs::path(dataPath) / userDatabaseFileName();
-    fs::path ini = infoFile(dataPath);
+    fs::path database = fs::path(dataPath) / userDatabaseFileName(app.AppInfo);
+    fs::path ini = infoFile(app, dataPath);
     bool haveDatabase = pathExists(database);
     bool haveIni = pathExists(ini);
     if (!haveDatabase && !haveIni) return true;
     if (haveDatabase && !haveIni && !onNetworkFileSystem(dataPath)) {
         TDataInfomationRec fromDatabase;
-        if (!createInfoFromDatabase(serverName, dataPath, fromDatabase)) {
+        if (!createInfoFromDatabase(app, serverName, dataPath, fromDatabase)) {
             rec = TDataInfomationRec{};  // status 0: the data cannot be read
             return true;
         }
@@ -322,12 +326,12 @@ std::string StorableIniValue(const std::string& value, std::string* replaced) {
     return out;
 }
 
-void WriteIniFile(const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
+void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
                   TRunWarnings* warnings) {
     if (isBlank(dataPath)) return;
     std::string which = section;
     for (char& c : which) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    IniFile ini(infoFile(dataPath));
+    IniFile ini(infoFile(app, dataPath));
     StoredForms text(ini.path(), warnings);
     // Each section is replaced whole, in one rewrite of the file: a connection or a release
     // writes the file once, not once per key.
@@ -366,20 +370,20 @@ void WriteIniFile(const std::string& dataPath, const std::string& section, const
     }
 }
 
-void SetStatus(const std::string& dataPath, int status) {
-    setStatusKeys(dataPath, "STATUS", "OPCODE", "OPERATOR", status);
+void SetStatus(const TAppContext& app, const std::string& dataPath, int status) {
+    setStatusKeys(app, dataPath, "STATUS", "OPCODE", "OPERATOR", status);
 }
 
-void SetShareStatus(const std::string& dataPath, int status) {
-    setStatusKeys(dataPath, "SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR", status);
+void SetShareStatus(const TAppContext& app, const std::string& dataPath, int status) {
+    setStatusKeys(app, dataPath, "SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR", status);
 }
 
-bool MarkShareStatus(const std::string& dataPath, int status) {
-    if (isBlank(dataPath) || SystemDef().InstallMode != 0) return false;
+bool MarkShareStatus(const TAppContext& app, const std::string& dataPath, int status) {
+    if (isBlank(dataPath) || app.Env.InstallMode != 0) return false;
     TDataInfomationRec rec;
-    ReadIniFile(SystemDef().HostName, dataPath, rec);
+    ReadIniFile(app, app.Env.HostName, dataPath, rec);
     if (rec.ShareStatus == status) return false;
-    SetShareStatus(dataPath, status);
+    SetShareStatus(app, dataPath, status);
     return true;
 }
 

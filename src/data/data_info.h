@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/app_info.h"
 #include "core/run_warnings.h"
 
 namespace karuneo::db {
@@ -17,6 +18,7 @@ class Transaction;
 namespace karuneo::data {
 
 class TDM;
+class TAppContext;
 
 // Status codes of a data folder.
 inline constexpr int kDataStatusNone = 0;  // folder or database unreadable
@@ -76,7 +78,7 @@ public:
 std::string DataLockStatusName(int status);
 
 // Name of the information file: the user database's file name with ".ini".
-std::string DataInfoFileName();
+std::string DataInfoFileName(const TAppInfoRec& app);
 
 // Reads the information of a data folder into `rec` (cleared first). Stand-alone: a blank path
 // or a folder with neither the database nor the information file gives the cleared record
@@ -84,7 +86,7 @@ std::string DataInfoFileName();
 // connection of its own and the file is written from it (status 0 when it cannot be opened);
 // missing keys read as their defaults and an unreadable file as a record of defaults.
 // Client mode (install mode 1) needs the data list and throws DataInfoError for now.
-bool ReadIniFile(const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec);
+bool ReadIniFile(const TAppContext& app, const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec);
 
 // Writes the information file of `dataPath`: section "DATASTS", "DATAINFO", or both when
 // `section` is empty. Each section is erased and rewritten; operator codes and names only when
@@ -93,7 +95,7 @@ bool ReadIniFile(const std::string& serverName, const std::string& dataPath, TDa
 // A value the file cannot hold as it is (a client name typed with a line break, bytes of the
 // database that are no Shift_JIS character) is stored as StorableIniValue makes it, and with
 // `warnings` each such key adds one line naming the file, the key and what was replaced.
-void WriteIniFile(const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
+void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
                   TRunWarnings* warnings = nullptr);
 
 // A text value in a form an INI line in Shift_JIS can hold: each line break (CR LF, CR or LF) a
@@ -105,10 +107,10 @@ std::string StorableIniValue(const std::string& value, std::string* replaced = n
 
 // Stand-alone only (nothing in client mode or for a blank path): sets STATUS (SHARE_STATUS);
 // status 1 removes the operator keys, any other status records the signed-in operator.
-void SetStatus(const std::string& dataPath, int status);
-void SetShareStatus(const std::string& dataPath, int status);
+void SetStatus(const TAppContext& app, const std::string& dataPath, int status);
+void SetShareStatus(const TAppContext& app, const std::string& dataPath, int status);
 // Sets the share status only when it differs from the file's; true when it was written.
-bool MarkShareStatus(const std::string& dataPath, int status);
+bool MarkShareStatus(const TAppContext& app, const std::string& dataPath, int status);
 
 // Fills the data summary of `rec` from the connected user database of the data module (the
 // status and operator fields are left alone). False on a database error, which is left to the

@@ -20,10 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TDM* g_dm = nullptr;
-DataCheckHookFn g_dataCheckHook;
-DataListUpdateHookFn g_dataListUpdateHook;
-
 constexpr const char* kAccDefConnectFailed = "システムデータベースの接続処理に失敗しました。";
 constexpr const char* kAccDatConnectFailedHeadline = "ユーザーデータベースの接続処理に失敗しました。";
 constexpr const char* kAccDatConnectFailed =
@@ -55,77 +51,69 @@ std::string unopenableFolderText(const std::string& folder, const std::string& f
     return {};
 }
 
-const std::string& orCurrentHost(const std::string& host) {
-    return host.empty() ? SystemDef().HostName : host;
+const std::string& orCurrentHost(const TSystemDef& env, const std::string& host) {
+    return host.empty() ? env.HostName : host;
 }
 
 // The information of the open user database with the status of a folder that this program has
 // (2, in use, with the signed-in operator) or has released (1, without operator).
-void setStatus(TDataInfomationRec& rec, int status) {
+void setStatus(const TSystemDef& env, TDataInfomationRec& rec, int status) {
     rec.Status = static_cast<decltype(rec.Status)>(status);
     if (status == 1) {
         rec.OpCode = 0;
         rec.OpName.clear();
     } else {
-        rec.OpCode = SystemDef().Operator.code;
-        rec.OpName = SystemDef().Operator.name;
+        rec.OpCode = env.Operator.code;
+        rec.OpName = env.Operator.name;
     }
 }
 
 }  // namespace
 
-void SetDataCheckHook(DataCheckHookFn hook) { g_dataCheckHook = std::move(hook); }
-void SetDataListUpdateHook(DataListUpdateHookFn hook) { g_dataListUpdateHook = std::move(hook); }
+TDM::TDM(TAppContext& app) : app_(app) {}
 
-TDM::TDM() = default;
 TDM::~TDM() {
-    // Transactions roll back and the databases detach in their own destructors; nothing here
-    // may throw.
-    if (g_dm == this) g_dm = nullptr;
+    // What the layers above kept for the connection goes first: a kept statement must not outlive
+    // its attachment. Transactions roll back and the databases detach in their own destructors;
+    // nothing here may throw.
+    Caches.Clear();
 }
-
-TDM& DM() {
-    if (!g_dm) throw std::logic_error("the data module has not been created");
-    return *g_dm;
-}
-void SetDM(TDM* dm) { g_dm = dm; }
-bool HasDM() { return g_dm != nullptr; }
 
 std::string TDM::DatabaseName(const std::string& host, const std::string& folder,
                               const std::string& file) const {
     std::string path = (fs::path(folder) / file).string();
-    if (SystemDef().InstallMode != 0 && host != "127.0.0.1" && !host.empty()) return host + ":" + path;
+    if (Env().InstallMode != 0 && host != "127.0.0.1" && !host.empty()) return host + ":" + path;
     return path;
 }
 
-db::ConnectParams TDM::ConnectionParams() {
+db::ConnectParams TDM::ConnectionParams() const {
     db::ConnectParams p;
-    p.user = SystemDef().DbUser;
-    p.password = SystemDef().DbPassword;
+    p.user = Env().DbUser;
+    p.password = Env().DbPassword;
     p.lcCtype = "SJIS_0208";
     return p;
 }
 
 bool TDM::fnAccDefConnected(const std::string& host, bool report) {
     if (IBDatabaseDEF.connected()) return true;
-    const std::string& folder = SystemDef().SysDataDir;
+    const std::string& folder = Env().SysDataDir;
     if (std::string refusal = unopenableFolderText(folder, AppInfo().Zaimu.DataDefFile, kAccDefConnectFailed);
         !refusal.empty()) {
         if (!report) throw std::runtime_error(refusal);
-        ShowErrorDetail(refusal, RepairUtf8(folder), DialogType::Error);
+        ShowErrorDetail(*this, refusal, RepairUtf8(folder), DialogType::Error);
         return false;
     }
     try {
         IBDatabaseDEF.connect(
-            DatabaseName(orCurrentHost(host), SystemDef().SysDataDir, AppInfo().Zaimu.DataDefFile),
+            DatabaseName(orCurrentHost(Env(), host), Env().SysDataDir, AppInfo().Zaimu.DataDefFile),
             ConnectionParams());
         return true;
     } catch (const db::DatabaseError& e) {
         if (!report) throw;
-        ShowFbError(e, "TDM.fnAccDefConnected", kAccDefConnectFailed, false);
+        ShowFbError(*this, e, "TDM.fnAccDefConnected", kAccDefConnectFailed, false);
     } catch (const std::exception& e) {
         if (!report) throw;
-        ShowErrorDetail(kAccDefConnectFailed, e.what(), DialogType::Error);
+        ShowErrorDetail(*this, kAccDefConnectFailed, e.what(), DialogType::Error);
     }
     return false;
 }
@@ -133,10 +121,10 @@ bool TDM::fnAccDefConnected(const std::string& host, bool report) {
 bool TDM::fnFileManConnected(const std::string& host) {
     if (IBFileMan.connected()) return true;
     try {
-        const std::string& h = orCurrentHost(host);
-        const int mode = SystemDef().InstallMode;
-        if (!ServerFileExists((fs::path(SystemDef().SysDataDir) / kFileManFile).string(), mode)) return false;
-        IBFileMan.connect(DatabaseName(h, SystemDef().SysDataDir, kFileManFile), ConnectionParams());
+        const std::string& h = orCurrentHost(Env(), host);
+        const int mode = Env().InstallMode;
+        if (!ServerFileExists((fs::path(Env().SysDataDir) / kFileManFile).string(), mode)) return false;
+        IBFileMan.connect(DatabaseName(h, Env().SysDataDir, kFileManFile), ConnectionParams());
         return true;
     } catch (const std::exception&) {
         return false;
@@ -144,11 +132,12 @@ bool TDM::fnFileManConnected(const std::string& host) {
 }
 
 bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataFolder, bool registerFlag) {
-    const std::string h = orCurrentHost(host);
-    const std::string folder = dataFolder.empty() ? SystemDef().DataPath : dataFolder;
+    const std::string h = orCurrentHost(Env(), host);
+    const std::string folder = dataFolder.empty() ? Env().DataPath : dataFolder;
     try {
         // Always start from a closed connection, even for the same data set: the caller expects a
         // fresh attachment (and the reconnection after a lost server relies on it).
+        Caches.Clear();
         IBDatabaseDAT.detach();
         datHost_.clear();
         datFolder_.clear();
@@ -156,7 +145,7 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataFold
         if (std::string refusal =
                 unopenableFolderText(folder, AppInfo().Zaimu.DataFile, kAccDatConnectFailedHeadline);
             !refusal.empty()) {
-            ShowErrorDetail(refusal, RepairUtf8(folder), DialogType::Error);
+            ShowErrorDetail(*this, refusal, RepairUtf8(folder), DialogType::Error);
             return false;
         }
         IBDatabaseDAT.connect(DatabaseName(h, folder, AppInfo().Zaimu.DataFile), ConnectionParams());
@@ -165,43 +154,44 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataFold
         if (registerFlag) {
             TDataInfomationRec rec;
             if (GetDataInfoRec(*this, rec)) {
-                setStatus(rec, 2);
-                if (SystemDef().InstallMode == 0) WriteIniFile(folder, std::string(), rec, &Warnings);
+                setStatus(Env(), rec, 2);
+                if (Env().InstallMode == 0) WriteIniFile(app_, folder, std::string(), rec, &Warnings);
             }
         }
         return true;
     } catch (const db::DatabaseError& e) {
         closeFailedDat();
-        ShowFbError(e, "TDM.fnAccDatConnected", kAccDatConnectFailed, false);
+        ShowFbError(*this, e, "TDM.fnAccDatConnected", kAccDatConnectFailed, false);
         // Neither a missing file nor a connection that broke says anything about the data.
         if (e.gdsCode() != db::kGdsIoError && !e.IsConnectionLost()) NotifyDataDamage(h, folder, false, true);
     } catch (const std::exception& e) {
         closeFailedDat();
-        ShowErrorDetail(kAccDatConnectFailed, e.what(), DialogType::Error);
+        ShowErrorDetail(*this, kAccDatConnectFailed, e.what(), DialogType::Error);
     }
     return false;
 }
 
 bool TDM::AccDatDisconnect(const std::string& dataFolder, bool registerFlag, bool listUpdate) {
     std::string folder = dataFolder;
-    if (folder.empty()) folder = datFolder_.empty() ? SystemDef().DataPath : datFolder_;
+    if (folder.empty()) folder = datFolder_.empty() ? Env().DataPath : datFolder_;
     if ((registerFlag || listUpdate) && IBDatabaseDAT.connected()) {
         TDataInfomationRec rec;
         if (GetDataInfoRec(*this, rec)) {
-            setStatus(rec, 1);
-            if (registerFlag && SystemDef().InstallMode == 0) {
+            setStatus(Env(), rec, 1);
+            if (registerFlag && Env().InstallMode == 0) {
                 try {
-                    WriteIniFile(folder, std::string(), rec, &Warnings);
+                    WriteIniFile(app_, folder, std::string(), rec, &Warnings);
                 } catch (const std::exception& e) {
-                    ShowErrorDetail("データ情報ファイルの書き込みに失敗しました。", e.what(),
+                    ShowErrorDetail(*this, "データ情報ファイルの書き込みに失敗しました。", e.what(),
                                     DialogType::Error);
                 }
             }
-            if (listUpdate && g_dataListUpdateHook) g_dataListUpdateHook(folder, rec);
+            if (listUpdate && DataListUpdateHook) DataListUpdateHook(folder, rec);
         }
     }
+    Caches.Clear();
     IBDatabaseDAT.forceClose();
-    SetReportDataVersion(std::string());
+    Reports.DataVersion.clear();
     datHost_.clear();
     datFolder_.clear();
     return true;
@@ -209,19 +199,19 @@ bool TDM::AccDatDisconnect(const std::string& dataFolder, bool registerFlag, boo
 
 bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataFolder) {
     if (dataFolder.empty()) return false;
-    const std::string& h = orCurrentHost(host);
+    const std::string& h = orCurrentHost(Env(), host);
     // Unlike the connections, dropping always names the host in client mode.
     std::string name = (fs::path(dataFolder) / AppInfo().Zaimu.DataFile).string();
-    if (SystemDef().InstallMode != 0) name = h + ":" + name;
+    if (Env().InstallMode != 0) name = h + ":" + name;
     try {
         db::Database target;
         target.connect(name, ConnectionParams());
         target.drop();
         return true;
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.AccDatDropDatabase", kDropFailed);
+        ShowFbError(*this, e, "TDM.AccDatDropDatabase", kDropFailed);
     } catch (const std::exception& e) {
-        ShowErrorDetail(kDropFailed, e.what(), DialogType::Error);
+        ShowErrorDetail(*this, kDropFailed, e.what(), DialogType::Error);
     }
     return false;
 }
@@ -229,15 +219,16 @@ bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataFol
 void TDM::closeFailedDat() noexcept {
     // A connection whose registration failed is not left open behind a failure; the folder's
     // information file was not marked, so there is nothing to release.
+    Caches.Clear();
     IBDatabaseDAT.forceClose();
     datHost_.clear();
     datFolder_.clear();
 }
 
 int TDM::NotifyDataDamage(const std::string& host, const std::string& folder, bool force, bool quiet) {
-    if (!g_dataCheckHook) return 1;
+    if (!DataCheckHook) return 1;
     if (!force && dataDamageCheckSetting() != 1) return 1;
-    return g_dataCheckHook(host, folder, quiet);
+    return DataCheckHook(host, folder, quiet);
 }
 
 int TDM::dataDamageCheckSetting() {
@@ -245,7 +236,7 @@ int TDM::dataDamageCheckSetting() {
     // default is on, and a missing row is created with it as the suite would.
     if (!IBDatabaseDEF.connected()) return 1;
     return funcGetSysReg(*this, "データ破損チェック区", TSettingType::Seisu, "1",
-                         SystemDef().OperatorGroup * 10000 + 9999)
+                         InstallationSettingsCode(Env()))
         .asInt();
 }
 

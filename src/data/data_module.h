@@ -1,5 +1,9 @@
-// TDM: the one data module of the process. It owns every connection to the suite's databases
-// and their transactions, and the operations on them that the other layers call.
+// TDM: the data module, one data-set session. It owns every connection to the suite's databases
+// and their transactions, the settings read from them (the client's basic settings, the operator's
+// defaults), the state of its error reports, the caches the layers above keep for its connection,
+// and the operations that the other layers call. It reads the identity, the environment and the
+// message interface from the application context it is made in. Two sessions are independent:
+// each may run on its own thread.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,11 @@
 
 #include "core/date.h"
 #include "core/run_warnings.h"
+#include "data/acc_info.h"
+#include "data/app_context.h"
+#include "data/report_state.h"
+#include "data/session_cache.h"
+#include "data/settings.h"
 #include "db/database.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -47,19 +56,12 @@ struct TSiwakeCount {
 // The data verification that the link program registers: (host, data folder, quiet) -> result
 // (1 = sound). Without one, every check answers 1.
 using DataCheckHookFn = std::function<int(const std::string& host, const std::string& folder, bool quiet)>;
-void SetDataCheckHook(DataCheckHookFn hook);
 
 // Rewrites the data list row of a folder from the data information of the user database that is
-// being closed. The data list lives above this layer and registers itself here; until it does,
-// the list-update flag of AccDatDisconnect updates nothing.
+// being closed. The data list lives above this layer and registers itself with the session;
+// until it does, the list-update flag of AccDatDisconnect updates nothing.
 using DataListUpdateHookFn =
     std::function<void(const std::string& dataFolder, const TDataInfomationRec& info)>;
-void SetDataListUpdateHook(DataListUpdateHookFn hook);
-
-// The accounting engine switches its total-line table between the ordinary and the
-// business-type layout when the data kind is decided; it registers itself here.
-using TotalLayoutHookFn = std::function<void(bool businessType)>;
-void SetTotalLayoutHook(TotalLayoutHookFn hook);
 
 // Name of the file-manager database in the system folder.
 inline constexpr const char* kFileManFile = "qxfileman.fdb";
@@ -68,10 +70,33 @@ inline constexpr int kDefaultSisetuColor = 16756608;
 
 class TDM {
 public:
-    TDM();
+    explicit TDM(TAppContext& app);
+    // Forgets the caches, then closes every connection.
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
+
+    // --- The application context ------------------------------------------------------------
+    TAppContext& App() const { return app_; }
+    const TAppInfoRec& AppInfo() const { return app_.AppInfo; }
+    TSystemDef& Env() const { return app_.Env; }
+    TMessages& Messages() const { return app_.Messages(); }
+
+    // --- What the session read and keeps -------------------------------------------------------
+    // The basic settings of the open client data set (fnGetAccInfo).
+    TACCINF AccInf;
+    // The signed-in operator's defaults (fnGetSysDef).
+    TSysDefRec SysDef;
+    // The state of this session's database error reports.
+    TReportState Reports;
+    // What the layers above keep for the user database's connection; forgotten before it closes.
+    TSessionCache Caches;
+    // Values the data module had to store or read in another form (a client name the
+    // information file cannot hold as it is); the program shows them at the end of the run.
+    TRunWarnings Warnings;
+    // The program's data verification and data-list update (see the types above).
+    DataCheckHookFn DataCheckHook;
+    DataListUpdateHookFn DataListUpdateHook;
 
     // --- Connections and transactions -------------------------------------------------------
     db::Database IBDatabaseDEF;  // system database
@@ -95,9 +120,9 @@ public:
     int CurrentJigyoKbn = 1;
     int CurrentSisetuColor = kDefaultSisetuColor;
 
-    // Values the data module had to store or read in another form (a client name the
-    // information file cannot hold as it is); the program shows them at the end of the run.
-    TRunWarnings Warnings;
+    // The total lines of a medical corporation's business-type layout, which the engine refuses;
+    // decided with the data kind (fnIsMbData).
+    bool BusinessTypeLayout = false;
 
     // --- Connections ---------------------------------------------------------------------------
     // Host arguments: empty = the run-time environment's host. Folder arguments: empty = the
@@ -115,7 +140,7 @@ public:
     std::string DatabaseName(const std::string& host, const std::string& folder,
                              const std::string& file) const;
     // The three connection parameters from the run-time environment.
-    static db::ConnectParams ConnectionParams();
+    db::ConnectParams ConnectionParams() const;
 
     // The host and folder of the open user database (empty when none was opened).
     const std::string& DatHost() const { return datHost_; }
@@ -187,14 +212,9 @@ private:
     // Closes a user database whose connection failed half-way.
     void closeFailedDat() noexcept;
 
+    TAppContext& app_;
     std::string datHost_;
     std::string datFolder_;
 };
-
-// The data module of the process; created by the program after the environment is read.
-TDM& DM();
-// Installs the process-wide data module (the caller keeps ownership); nullptr removes it.
-void SetDM(TDM* dm);
-bool HasDM();
 
 }  // namespace karuneo::data

@@ -16,8 +16,6 @@ namespace karuneo::data {
 
 namespace {
 
-TotalLayoutHookFn g_totalLayoutHook;
-
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
     return s;
@@ -71,8 +69,6 @@ int colorOf(const std::string& xstr) {
 
 }  // namespace
 
-void SetTotalLayoutHook(TotalLayoutHookFn hook) { g_totalLayoutHook = std::move(hook); }
-
 std::string TDM::fnGetDataBaseVer() {
     try {
         if (IBTransactionDAT.active()) IBTransactionDAT.commit();
@@ -87,7 +83,7 @@ std::string TDM::fnGetDataBaseVer() {
         }
         st.close();
         IBTransactionDAT.commit();
-        SetReportDataVersion(version);
+        Reports.DataVersion = version;
         return version;
     } catch (const db::DatabaseError& e) {
         if (IBTransactionDAT.active()) {
@@ -96,7 +92,7 @@ std::string TDM::fnGetDataBaseVer() {
             } catch (const std::exception&) {
             }
         }
-        ShowFbError(e, "TDM.fnGetDataBaseVer", "データベースのバージョンの取得に失敗しました。");
+        ShowFbError(*this, e, "TDM.fnGetDataBaseVer", "データベースのバージョンの取得に失敗しました。");
     }
     return "0.0.0";
 }
@@ -107,7 +103,7 @@ std::string TDM::fnGetAccTotalName(const std::string& totalCode, const std::stri
     const bool known = std::any_of(kAccTotalNameColumns.begin(), kAccTotalNameColumns.end(),
                                    [&](const char* c) { return col == c; });
     if (!known) {
-        ShowErrorDetail(kFailed, "ACCTOTALNAME に列 \"" + column + "\" はありません。", DialogType::Error);
+        ShowErrorDetail(*this, kFailed, "ACCTOTALNAME に列 \"" + column + "\" はありません。", DialogType::Error);
         return {};
     }
     std::string result;
@@ -127,7 +123,7 @@ std::string TDM::fnGetAccTotalName(const std::string& totalCode, const std::stri
         }
         scope.commit();
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.fnGetAccTotalName", kFailed);
+        ShowFbError(*this, e, "TDM.fnGetAccTotalName", kFailed);
         return {};
     }
     return result;
@@ -184,7 +180,7 @@ std::string TDM::GetCodeTypeName(int dataType, int codeType, bool withDataType) 
 
 bool TDM::fnIsMbData() {
     const bool mb = DataType == 3 && CodeType == 1;
-    if (g_totalLayoutHook) g_totalLayoutHook(mb);
+    BusinessTypeLayout = mb;
     return mb;
 }
 
@@ -197,7 +193,7 @@ bool TDM::operatorManagementOn() {
 }
 
 bool TDM::operatorUnrestricted() {
-    const TSignedInOperator& op = SystemDef().Operator;
+    const TSignedInOperator& op = Env().Operator;
     if (op.unrestricted || op.jobClass == 9) return true;
     return !operatorManagementOn();
 }
@@ -210,7 +206,7 @@ bool TDM::fnOpeDataRight() {
                          "SELECT OD.OPCODE,OD.SCODE FROM OPDEFSISETU OD "
                          "INNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE) "
                          "WHERE OD.OPCODE=:OPCODE");
-        st.setInt("OPCODE", SystemDef().Operator.code);
+        st.setInt("OPCODE", Env().Operator.code);
         st.open();
         const bool any = st.fetch();
         st.close();
@@ -218,7 +214,7 @@ bool TDM::fnOpeDataRight() {
         return any;
     } catch (const db::DatabaseError& e) {
         // No message of its own: the caller refuses the data, and the log keeps the cause.
-        ShowFbError(e, "TDM.fnOpeDataRight", "");
+        ShowFbError(*this, e, "TDM.fnOpeDataRight", "");
         return false;
     }
 }
@@ -251,7 +247,7 @@ std::string TDM::GetOpeDefSisetu() {
         // Runs one candidate query; true when it gave a row.
         auto pick = [&](const std::string& sql, bool withOperator) {
             db::Statement st(IBDatabaseDAT, IBTransactionDAT, sql);
-            if (withOperator) st.setInt("OPCODE", SystemDef().Operator.code);
+            if (withOperator) st.setInt("OPCODE", Env().Operator.code);
             st.open();
             if (!st.fetch()) return false;
             std::string code = st["SCODE"].asString();
@@ -287,9 +283,9 @@ std::string TDM::GetOpeDefSisetu() {
         scope.commit();
         return name;
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.GetOpeDefSisetu", kFailed);
+        ShowFbError(*this, e, "TDM.GetOpeDefSisetu", kFailed);
     } catch (const std::exception& e) {
-        ShowErrorDetail(kFailed, e.what(), DialogType::Error);
+        ShowErrorDetail(*this, kFailed, e.what(), DialogType::Error);
     }
     return {};
 }
@@ -298,11 +294,11 @@ void TDM::DeleteLogonInfo() {
     try {
         db::TransactionScope scope(IBTransactionDEF);
         db::Statement st(IBDatabaseDEF, IBTransactionDEF, "DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE");
-        st.setInt("OPCODE", SystemDef().Operator.code);
+        st.setInt("OPCODE", Env().Operator.code);
         st.execute();
         scope.commit();
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.DeleteLogonInfo", "ログイン情報の削除に失敗しました。");
+        ShowFbError(*this, e, "TDM.DeleteLogonInfo", "ログイン情報の削除に失敗しました。");
     }
 }
 
@@ -343,7 +339,7 @@ bool TDM::fnExistence_Table(const std::string& table) {
         scope.commit();
         return exists;
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.fnExistence_Table", "テーブルの存在情報の取得に失敗しました。");
+        ShowFbError(*this, e, "TDM.fnExistence_Table", "テーブルの存在情報の取得に失敗しました。");
         return false;
     }
 }
@@ -362,7 +358,7 @@ bool TDM::fnExistence_Field(const std::string& table, const std::string& field) 
         scope.commit();
         return exists;
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.fnExistence_Field", "テーブル項目の存在情報の取得に失敗しました。");
+        ShowFbError(*this, e, "TDM.fnExistence_Field", "テーブル項目の存在情報の取得に失敗しました。");
         return false;
     }
 }
@@ -383,7 +379,7 @@ std::int64_t countSiwake(TDM& dm, const std::string& tag, const std::string& sql
         return n;
     } catch (const db::DatabaseError& e) {
         if (scope.owns()) {
-            ShowFbError(e, tag, "");
+            ShowFbError(dm, e, tag, "");
             scope.commit();
         }
         throw;
@@ -417,7 +413,7 @@ TSiwakeCount TDM::GetSiwakeCount(const std::string& scode) {
         return c;
     } catch (const db::DatabaseError& e) {
         if (scope.owns()) {
-            ShowFbError(e, "TDM.GetSiwakeCount", "");
+            ShowFbError(*this, e, "TDM.GetSiwakeCount", "");
             scope.rollbackQuietly();
         }
         throw;

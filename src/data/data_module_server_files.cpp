@@ -32,7 +32,7 @@ bool TDM::ServerFileOperation(const std::string& operation, const std::string& p
     if (std::none_of(std::begin(kOps), std::end(kOps), [&](const char* k) { return op == k; })) return false;
     if (blank(path1)) return false;
     if (op == "FCOPY" && blank(path2)) return false;
-    ShowErrorDetail("サーバーへのファイル操作(" + op + ")に失敗しました。", kServerProceduresMissing,
+    ShowErrorDetail(*this, "サーバーへのファイル操作(" + op + ")に失敗しました。", kServerProceduresMissing,
                     DialogType::Error);
     return false;
 }
@@ -55,8 +55,8 @@ bool TDM::ServerMakeDir(const std::string& folder, int installMode) {
 
 bool TDM::ServerRemoveDir(const std::string& folder, bool undo, int installMode) {
     if (installMode != 0) return ServerFileOperation("RmDir", folder);
-    if (IsProtectedFolder(folder, SystemDef().SystemDir)) {
-        ShowErrorDetail("ルート・システムディレクトリは、削除できません。<" + folder + "> ", "",
+    if (IsProtectedFolder(folder, Env().SystemDir)) {
+        ShowErrorDetail(*this, "ルート・システムディレクトリは、削除できません。<" + folder + "> ", "",
                         DialogType::Error);
         return false;
     }

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "data/data_module.h"
+
+#include <utility>
 #include "data/error_report.h"
 #include "data/system_def.h"
 #include "db/database_error.h"
@@ -22,15 +24,15 @@ std::string lower(std::string s) {
 }
 
 // The services manager of the embedded engine (local) or of a named server.
-db::Services openServices(TProtocol protocol, const std::string& server) {
-    const TSystemDef& def = SystemDef();
+db::Services openServices(const TSystemDef& def, TProtocol protocol, const std::string& server) {
     return db::Services(protocol == TProtocol::Local ? std::string() : server, def.DbUser, def.DbPassword);
 }
 
 // Reconnects a database object that was open before a service needed it closed.
 class ReopenAfter {
 public:
-    explicit ReopenAfter(db::Database& database, bool close) : db_(database) {
+    ReopenAfter(db::Database& database, db::ConnectParams login, bool close)
+        : db_(database), login_(std::move(login)) {
         if (close && db_.connected()) {
             name_ = db_.name();
             db_.detach();
@@ -39,7 +41,7 @@ public:
     ~ReopenAfter() {
         if (name_.empty()) return;
         try {
-            db_.connect(name_, TDM::ConnectionParams());
+            db_.connect(name_, login_);
         } catch (...) {
             // The next operation on the database reports the lost connection.
         }
@@ -49,6 +51,7 @@ public:
 
 private:
     db::Database& db_;
+    db::ConnectParams login_;
     std::string name_;
 };
 
@@ -57,7 +60,7 @@ private:
 std::string TDM::GetDbComparePath(const std::string& path, int installMode) {
     if (installMode != 0) {
         // The server-side conversion procedure is not part of the system database yet.
-        ShowErrorDetail("サーバーからのファイル名の変換(LongToShort)に失敗しました。",
+        ShowErrorDetail(*this, "サーバーからのファイル名の変換(LongToShort)に失敗しました。",
                         "クライアントモードのファイル名変換 (LONGTOSHORTFILENAME) はまだ利用できません。",
                         DialogType::Error);
         return path;
@@ -71,7 +74,7 @@ std::string TDM::GetDbComparePath(const std::string& path, int installMode) {
 
 bool TDM::AccDatInConnection(int kind, const std::string& host, bool noDisconnect,
                              const std::string& folder) {
-    const TSystemDef& def = SystemDef();
+    const TSystemDef& def = Env();
     const std::string& file = kind == 0 ? AppInfo().Zaimu.DataDefFile : AppInfo().Zaimu.DataFile;
     const std::string h = host.empty() ? def.HostName : host;
     const int mode = def.InstallMode;
@@ -79,25 +82,28 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool noDisconnec
         const std::string wanted = GetDbComparePath((fs::path(folder) / file).string(), mode);
         const bool tcp = mode != 0 && !h.empty() && h != "127.0.0.1";
         db::Database& own = kind == 0 ? IBDatabaseDEF : IBDatabaseDAT;
-        ReopenAfter reopen(own, !noDisconnect);
-        db::Services services = openServices(tcp ? TProtocol::Tcp : TProtocol::Local, h);
+        // Statements kept for the user database go before it may be closed.
+        if (kind != 0 && !noDisconnect) Caches.Clear();
+        ReopenAfter reopen(own, ConnectionParams(), !noDisconnect);
+        db::Services services = openServices(Env(), tcp ? TProtocol::Tcp : TProtocol::Local, h);
         const std::vector<std::string> attached = services.attachedDatabases();
         services.close();
         return std::any_of(attached.begin(), attached.end(),
                            [&](const std::string& name) { return GetDbComparePath(name, mode) == wanted; });
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.AccDatInConnection", "データベースの使用情報の取得に失敗しました。");
+        ShowFbError(*this, e, "TDM.AccDatInConnection", "データベースの使用情報の取得に失敗しました。");
     } catch (const std::exception& e) {
-        ShowErrorDetail("データベースの使用情報の取得に失敗しました。", e.what(), DialogType::Error);
+        ShowErrorDetail(*this, "データベースの使用情報の取得に失敗しました。", e.what(), DialogType::Error);
     }
     return false;
 }
 
 bool TDM::ValidateAccDat(TProtocol protocol, const std::string& host, const std::string& databaseFile) {
     // Validation needs the file to itself.
-    ReopenAfter reopen(IBDatabaseDAT, true);
+    Caches.Clear();
+    ReopenAfter reopen(IBDatabaseDAT, ConnectionParams(), true);
     try {
-        db::Services services = openServices(protocol, host);
+        db::Services services = openServices(Env(), protocol, host);
         const std::vector<std::string> lines = services.validate(databaseFile);
         services.close();
         return std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
@@ -115,8 +121,8 @@ bool TDM::BackupFDB(TProtocol protocol, const std::string& serverName, bool inPl
                     const std::string& backupFile, const std::string& databaseFile) {
     static const char* kFailed = "データベースのバックアップに失敗しました。";
     try {
-        db::Services services = openServices(protocol, serverName);
-        const int mode = SystemDef().InstallMode;
+        db::Services services = openServices(Env(), protocol, serverName);
+        const int mode = Env().InstallMode;
         if (inPlace) {
             services.backup(databaseFile, backupFile);
         } else {
@@ -130,9 +136,9 @@ bool TDM::BackupFDB(TProtocol protocol, const std::string& serverName, bool inPl
         }
         return true;
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.BackupFDB", kFailed);
+        ShowFbError(*this, e, "TDM.BackupFDB", kFailed);
     } catch (const std::exception& e) {
-        ShowErrorDetail(kFailed, e.what(), DialogType::Error);
+        ShowErrorDetail(*this, kFailed, e.what(), DialogType::Error);
     }
     return false;
 }
@@ -142,7 +148,7 @@ bool TDM::RestoreFDB(TProtocol protocol, const std::string& serverName, bool ind
     static const char* kFailed = "データベースのリストアに失敗しました。";
     bool ok = false;
     try {
-        db::Services services = openServices(protocol, serverName);
+        db::Services services = openServices(Env(), protocol, serverName);
         db::RestoreOptions options;
         options.replace = true;
         options.pageBuffers = 4096;
@@ -154,7 +160,7 @@ bool TDM::RestoreFDB(TProtocol protocol, const std::string& serverName, bool ind
         const std::string& userFile = AppInfo().Zaimu.DataFile;
         if (!userFile.empty() && databaseFile.find(userFile) != std::string::npos) {
             std::string host = protocol == TProtocol::Local ? std::string() : serverName;
-            if (SystemDef().InstallMode != 0 && host.empty()) host = "127.0.0.1";
+            if (Env().InstallMode != 0 && host.empty()) host = "127.0.0.1";
             // A restored data set is opened by nobody: the records of earlier sessions go.
             if (!fnAccDatConnected(host, fs::path(databaseFile).parent_path().string(), false)) {
                 ok = false;
@@ -166,10 +172,10 @@ bool TDM::RestoreFDB(TProtocol protocol, const std::string& serverName, bool ind
             }
         }
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.RestoreFDB", kFailed);
+        ShowFbError(*this, e, "TDM.RestoreFDB", kFailed);
         ok = false;
     } catch (const std::exception& e) {
-        ShowErrorDetail(kFailed, e.what(), DialogType::Error);
+        ShowErrorDetail(*this, kFailed, e.what(), DialogType::Error);
         ok = false;
     }
     AccDatDisconnect();

@@ -16,7 +16,6 @@
 #include "core/text.h"
 #include "data/data_module.h"
 #include "data/fb_error_text.h"
-#include "data/system_def.h"
 
 namespace karuneo::data {
 
@@ -35,38 +34,29 @@ constexpr const char* kFbErrorFileName = "FB_ERROR";
 constexpr int kMaxMessageLines = 51;
 constexpr int kCloseAttempts = 5;
 
-bool g_fatal = false;
-bool g_terminationRequested = false;
-TerminationHandler g_terminationHandler;
-std::string g_dataVersion;
-TConnectionRepair* g_repair = nullptr;
-
-// The data module's own system and user databases.
+// The session's own system and user databases.
 class DataModuleRepair final : public TConnectionRepair {
 public:
-    bool DefConnected() override { return HasDM() && DM().IBDatabaseDEF.connected(); }
-    void ForceCloseDef() override {
-        if (HasDM()) DM().IBDatabaseDEF.forceClose();
-    }
-    bool ReconnectDef() override { return HasDM() && DM().fnAccDefConnected(std::string(), true); }
-    bool DatConnected() override { return HasDM() && DM().IBDatabaseDAT.connected(); }
+    explicit DataModuleRepair(TDM& dm) : dm_(dm) {}
+    bool DefConnected() override { return dm_.IBDatabaseDEF.connected(); }
+    void ForceCloseDef() override { dm_.IBDatabaseDEF.forceClose(); }
+    bool ReconnectDef() override { return dm_.fnAccDefConnected(std::string(), true); }
+    bool DatConnected() override { return dm_.IBDatabaseDAT.connected(); }
     void ForceCloseDat() override {
-        if (HasDM()) DM().IBDatabaseDAT.forceClose();
+        dm_.Caches.Clear();
+        dm_.IBDatabaseDAT.forceClose();
     }
-    bool DatWasOpened() override { return HasDM() && !DM().DatFolder().empty(); }
+    bool DatWasOpened() override { return !dm_.DatFolder().empty(); }
     // The folder that was actually open: usually the current data path, but a restore opens
     // the database of another folder, and that is the one to bring back.
     bool ReconnectDat() override {
-        if (!HasDM()) return false;
-        const std::string folder = DM().DatFolder().empty() ? SystemDef().DataPath : DM().DatFolder();
-        return DM().fnAccDatConnected(std::string(), folder, false);
+        const std::string folder = dm_.DatFolder().empty() ? dm_.Env().DataPath : dm_.DatFolder();
+        return dm_.fnAccDatConnected(std::string(), folder, false);
     }
-};
 
-TConnectionRepair& repair() {
-    static DataModuleRepair dataModule;
-    return g_repair ? *g_repair : dataModule;
-}
+private:
+    TDM& dm_;
+};
 
 // The machine's local time, as a person reading the log expects it.
 std::string nowText() {
@@ -78,15 +68,13 @@ std::string nowText() {
     return buf;
 }
 
-std::string userDatabaseName() { return HasDM() ? DM().IBDatabaseDAT.name() : std::string(); }
-
 // The database the error concerns: the one that failed to open, or the one a statement ran on;
 // the open user database only when the error does not say.
-std::string failedDatabaseName(const db::DatabaseError& e) {
-    return e.databaseName().empty() ? userDatabaseName() : e.databaseName();
+std::string failedDatabaseName(const TDM& dm, const db::DatabaseError& e) {
+    return e.databaseName().empty() ? dm.IBDatabaseDAT.name() : e.databaseName();
 }
 
-std::string standAloneNote() { return SystemDef().InstallMode == 0 ? kStandAloneNote : ""; }
+std::string standAloneNote(const TDM& dm) { return dm.Env().InstallMode == 0 ? kStandAloneNote : ""; }
 
 // The bytes of log lines: CP932, every line ended by CR LF. A line that holds line breaks of its
 // own (the client library's messages have several lines) becomes several lines, so that no bare
@@ -182,27 +170,28 @@ bool writeReportInFolder(const fs::path& folder, const std::string& txtName, con
     return writeAll(txt.fd, bytes) && writeAll(log.fd, bytes);
 }
 
-fs::path logFolder() {
-    const std::string& dir = SystemDef().LogDir;
+fs::path logFolder(const TDM& dm) {
+    const std::string& dir = dm.Env().LogDir;
     if (dir.empty()) throw std::runtime_error("ログフォルダーが設定されていません。");
     return fs::path(dir);
 }
 
-void showNetworkLost() {
-    Messages().show(DialogType::Error, std::string(kNetworkLostIntro) + kRestartNotice + standAloneNote(),
-                    Buttons::Ok);
+void showNetworkLost(TDM& dm) {
+    dm.Messages().show(DialogType::Error, std::string(kNetworkLostIntro) + kRestartNotice + standAloneNote(dm),
+                       Buttons::Ok);
 }
 
 // Closes both databases and opens them again; any failure ends in the fatal state.
-void repairLostConnection() {
-    TConnectionRepair& r = repair();
+void repairLostConnection(TDM& dm) {
+    DataModuleRepair own(dm);
+    TConnectionRepair& r = dm.Reports.Repair ? *dm.Reports.Repair : own;
 
     for (int i = 0; i < kCloseAttempts && r.DefConnected(); ++i) r.ForceCloseDef();
     const bool defFailed = r.DefConnected() || !r.ReconnectDef();
     if (defFailed) {
-        g_fatal = true;
-        showNetworkLost();
-        RequestTermination();
+        dm.Reports.Fatal = true;
+        showNetworkLost(dm);
+        RequestTermination(dm);
     }
 
     // The user database is closed even when the system database could not be reopened, so that
@@ -212,9 +201,9 @@ void repairLostConnection() {
     if (r.DatWasOpened()) datFailed = r.DatConnected() || !r.ReconnectDat();
 
     if (defFailed || datFailed) {
-        g_fatal = true;
-        showNetworkLost();
-        RequestTermination();
+        dm.Reports.Fatal = true;
+        showNetworkLost(dm);
+        RequestTermination(dm);
     }
 }
 
@@ -239,11 +228,11 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 }  // namespace
 
-void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::string& message,
+void ShowFbError(TDM& dm, const db::DatabaseError& e, const std::string& tag, const std::string& message,
                  bool report) {
-    if (g_fatal) return;
+    if (dm.Reports.Fatal) return;
 
-    const TSystemDef& def = SystemDef();
+    const TSystemDef& def = dm.Env();
     const long code = e.gdsCode();
     const std::string explanation = GetFbErrorText(code, e.sqlCode());
 
@@ -253,52 +242,52 @@ void ShowFbError(const db::DatabaseError& e, const std::string& tag, const std::
         char buf[64];
         std::snprintf(buf, sizeof buf, "%d", def.Operator.code);
         lines[0] = nowText() + "," + def.MachineName + "," + buf + ",Serial=" + def.SerialNumber +
-                   ",AppVer=" + def.ProgramVersion + ",DBName=" + def.HostName + ":" + failedDatabaseName(e) +
-                   ",DataVer=" + g_dataVersion;
+                   ",AppVer=" + def.ProgramVersion + ",DBName=" + def.HostName + ":" + failedDatabaseName(dm, e) +
+                   ",DataVer=" + dm.Reports.DataVersion;
         std::snprintf(buf, sizeof buf, " [%ld] (%d) ", code, e.sqlCode());
         lines[1] = "Error=" + tag + buf + explanation + "," + e.what();
     }
-    const fs::path folder = logFolder();
+    const fs::path folder = logFolder(dm);
     writeLines(folder / (std::string(kErrFbAccessName) + ".log"), lines, true);
     writeLines(folder / (std::string(kErrFbAccessName) + ".txt"), lines, false);
 
     std::string text = message;
     if (code == kFbInternalConsistency) {
-        g_fatal = true;
+        dm.Reports.Fatal = true;
         text = explanation + kRestartNotice;
     }
 
     if (!text.empty()) {
-        if (g_fatal) {
-            Messages().show(DialogType::Error, text + standAloneNote(), Buttons::Ok);
+        if (dm.Reports.Fatal) {
+            dm.Messages().show(DialogType::Error, text + standAloneNote(dm), Buttons::Ok);
         } else if (!e.IsConnectionLost()) {
-            ShowErrorDetail(text,
+            ShowErrorDetail(dm, text,
                             "IBXエラーコード:" + std::to_string(code) + "\r" + e.what() + "\r" + explanation,
                             DialogType::Error);
         }
     }
 
-    if (g_fatal) {
-        RequestTermination();
+    if (dm.Reports.Fatal) {
+        RequestTermination(dm);
         return;
     }
 
-    if (e.IsConnectionLost() && report) repairLostConnection();
+    if (e.IsConnectionLost() && report) repairLostConnection(dm);
 }
 
-void ShowErrorDetail(const std::string& message, const std::string& details, DialogType type) {
-    if (g_fatal) return;
+void ShowErrorDetail(TDM& dm, const std::string& message, const std::string& details, DialogType type) {
+    if (dm.Reports.Fatal) return;
     if (message.empty() && details.empty()) return;
     std::string text = message;
     if (!details.empty()) text += "\r\r[詳細情報]\r" + details;
-    Messages().show(type, text, Buttons::Ok);
+    dm.Messages().show(type, text, Buttons::Ok);
 }
 
-void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title,
+void ShowDbErrorReport(TDM& dm, const db::DatabaseError& e, const std::string& title,
                        const std::vector<std::string>* texts) {
-    if (g_fatal) return;
+    if (dm.Reports.Fatal) return;
 
-    const TSystemDef& def = SystemDef();
+    const TSystemDef& def = dm.Env();
     char buf[64];
     std::snprintf(buf, sizeof buf, "ErrCode<%ld>  SQLCODE<%d>", e.gdsCode(), e.sqlCode());
     std::string text = title + "\r\n" + buf + "\r\n";
@@ -308,14 +297,14 @@ void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title,
         text += std::string(e.what()) + "\r" + "\r\n";
     }
     text += GetFbErrorText(e.gdsCode(), e.sqlCode()) + "\r\n";
-    Messages().show(DialogType::Error, text, Buttons::Ok);
+    dm.Messages().show(DialogType::Error, text, Buttons::Ok);
 
     std::vector<std::string> lines = splitLines(text);
     lines.push_back("PG_VERSION[" + def.ProgramVersion + "]");
-    lines.push_back("DB_VERSION[" + g_dataVersion + "]");
+    lines.push_back("DB_VERSION[" + dm.Reports.DataVersion + "]");
     lines.push_back("Serial[" + def.SerialNumber + "]");
     lines.push_back("Server[" + def.HostName + "]");
-    lines.push_back("DatabaseName[" + failedDatabaseName(e) + "]");
+    lines.push_back("DatabaseName[" + failedDatabaseName(dm, e) + "]");
     lines.push_back(nowText());
     lines.push_back(def.MachineName);
     lines.push_back(std::to_string(def.Operator.code));
@@ -327,12 +316,12 @@ void ShowDbErrorReport(const db::DatabaseError& e, const std::string& title,
     const std::string txtName = std::string(kFbErrorFileName) + ".TXT";
     const std::string logName = std::string(kFbErrorFileName) + ".LOG";
     if (writeReportInFolder(def.InstallDir, txtName, logName, logBytes(lines))) return;
-    const fs::path folder = logFolder();
+    const fs::path folder = logFolder(dm);
     writeLines(folder / txtName, lines, false);
     writeLines(folder / logName, lines, true);
 }
 
-void ShowMessageLines(const std::string& text, DialogType type) {
+void ShowMessageLines(TDM& dm, const std::string& text, DialogType type) {
     std::vector<std::string> parts;
     SplitByDelimiter(text, ",", parts);
     // A text of more parts than a box takes keeps the rest, commas and all, on its last line.
@@ -344,29 +333,20 @@ void ShowMessageLines(const std::string& text, DialogType type) {
     }
     std::string shown;
     for (const std::string& p : parts) shown += p + "\r";
-    Messages().show(type, shown, Buttons::Ok);
+    dm.Messages().show(type, shown, Buttons::Ok);
 }
 
-bool IsFatalState() { return g_fatal; }
-
-void ResetFatalStateForTests() {
-    g_fatal = false;
-    g_terminationRequested = false;
-    g_terminationHandler = nullptr;
-    g_dataVersion.clear();
-    g_repair = nullptr;
+void ReportFailure(TDM& dm, const std::exception& e, const std::string& tag, const std::string& message) {
+    if (const auto* dbe = dynamic_cast<const db::DatabaseError*>(&e)) {
+        ShowFbError(dm, *dbe, tag, message);
+        return;
+    }
+    ShowErrorDetail(dm, message, e.what(), DialogType::Error);
 }
 
-void SetReportDataVersion(const std::string& version) { g_dataVersion = version; }
-const std::string& ReportDataVersion() { return g_dataVersion; }
-
-void SetTerminationHandler(TerminationHandler handler) { g_terminationHandler = std::move(handler); }
-bool TerminationRequested() { return g_terminationRequested; }
-void RequestTermination() {
-    g_terminationRequested = true;
-    if (g_terminationHandler) g_terminationHandler();
+void RequestTermination(TDM& dm) {
+    dm.Reports.TerminationRequested = true;
+    if (dm.Reports.OnTermination) dm.Reports.OnTermination();
 }
-
-void SetConnectionRepair(TConnectionRepair* repair) { g_repair = repair; }
 
 }  // namespace karuneo::data

@@ -34,8 +34,6 @@ public:
     }
 };
 
-StderrMessages gDefault;
-TMessages* gCurrent = &gDefault;
 
 // Length of the well-formed UTF-8 character at the start of `s`; 0 when there is none.
 std::size_t utf8CharLength(std::string_view s) {
@@ -82,8 +80,9 @@ std::string RepairUtf8(std::string_view text) {
     return out;
 }
 
-TMessages& Messages() { return *gCurrent; }
-
-void SetMessages(TMessages* messages) { gCurrent = messages ? messages : &gDefault; }
+TMessages& StandardErrorMessages() {
+    static StderrMessages messages;
+    return messages;
+}
 
 }  // namespace karuneo::data

@@ -29,10 +29,8 @@ public:
 // file names come from the file system as bytes, and a message or a log line must still be text.
 std::string RepairUtf8(std::string_view text);
 
-// The process-wide message interface. Until a program installs its own, messages go to a sink
-// that writes them to standard error and answers every question with its first button.
-TMessages& Messages();
-// Installs `messages` (nullptr restores the default); the caller keeps ownership.
-void SetMessages(TMessages* messages);
+// A message interface that writes every message to standard error and answers every question
+// with its first button; it keeps no state.
+TMessages& StandardErrorMessages();
 
 }  // namespace karuneo::data

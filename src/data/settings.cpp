@@ -12,27 +12,12 @@
 #include "data/data_module.h"
 #include "data/error_report.h"
 #include "data/messages.h"
-#include "data/settings_internal.h"
-#include "data/system_def.h"
 #include "db/database_error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
 namespace karuneo::data {
 
-namespace settings_detail {
-
-void ReportFailure(const std::exception& e, const std::string& tag, const std::string& message) {
-    if (const auto* dbe = dynamic_cast<const db::DatabaseError*>(&e)) {
-        ShowFbError(*dbe, tag, message);
-        return;
-    }
-    ShowErrorDetail(message, e.what(), DialogType::Error);
-}
-
-}  // namespace settings_detail
-
-using settings_detail::ReportFailure;
 
 namespace {
 
@@ -229,14 +214,14 @@ TSettingValue funcGetSysReg(TDM& dm, const std::string& name, TSettingType type,
         scope.commit();
         return ReadSettingText(type, stored.value_or(defaultText), false);
     } catch (const std::exception& e) {
-        ReportFailure(e, "TDM.funcGetSysReg", "システム共通変数の取得に失敗しました。");
+        ReportFailure(dm, e, "TDM.funcGetSysReg", "システム共通変数の取得に失敗しました。");
     }
     return ReadSettingText(type, defaultText, false);
 }
 
 TSettingValue funcGetSysReg(TDM& dm, const std::string& name, TSettingType type,
                             const std::string& defaultText) {
-    return funcGetSysReg(dm, name, type, defaultText, SystemDef().Operator.code);
+    return funcGetSysReg(dm, name, type, defaultText, dm.Env().Operator.code);
 }
 
 bool funcPutSysReg(TDM& dm, const std::string& name, TSettingType type, const TSettingValue& value,
@@ -252,13 +237,13 @@ bool funcPutSysReg(TDM& dm, const std::string& name, TSettingType type, const TS
         scope.commit();
         return true;
     } catch (const std::exception& e) {
-        ReportFailure(e, "TDM.funcPutSysReg", "システム共通変数の保存に失敗しました。");
+        ReportFailure(dm, e, "TDM.funcPutSysReg", "システム共通変数の保存に失敗しました。");
     }
     return false;
 }
 
 bool funcPutSysReg(TDM& dm, const std::string& name, TSettingType type, const TSettingValue& value) {
-    return funcPutSysReg(dm, name, type, value, SystemDef().Operator.code);
+    return funcPutSysReg(dm, name, type, value, dm.Env().Operator.code);
 }
 
 // --- ACCREG and MSD_HOUKOKU -------------------------------------------------------------------
@@ -428,7 +413,7 @@ bool GetSysIni(TDM& dm, int recNo, TSystemIniRec& rec) {
         if (callersTransaction) throw;
         rec = TSystemIniRec{};
         rec.REC = recNo;
-        ReportFailure(e, "TDM.GetSysIni",
+        ReportFailure(dm, e, "TDM.GetSysIni",
                       "システム情報の取得に失敗しました。\rアプリケーションを終了します。");
     }
     return false;
@@ -465,7 +450,7 @@ bool SetSysIni(TDM& dm, const TSystemIniRec& rec) {
         scope.commit();
         return true;
     } catch (const std::exception& e) {
-        ReportFailure(e, "TDM.SetSysIni",
+        ReportFailure(dm, e, "TDM.SetSysIni",
                       "システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
     }
     return false;

@@ -13,6 +13,7 @@
 
 #include "core/amount.h"
 #include "core/date.h"
+#include "data/system_def.h"
 
 namespace karuneo::data {
 
@@ -187,20 +188,17 @@ struct TSysRegSetting {
 // The settings read with their defaults, in reading order.
 const std::vector<TSysRegSetting>& SysDefSettings();
 // The key under which installation-wide settings are stored.
-int InstallationSettingsCode();
+int InstallationSettingsCode(const TSystemDef& env);
 
 // Setting names that other layers read.
 inline constexpr const char* kSettingTegataSousai = "決算書手形相殺区分";
 inline constexpr const char* kSettingDataDamageCheck = "データ破損チェック区";
 
-// The operator's defaults of the process.
-TSysDefRec& SysDef();
-
-// Reads the signed-in operator's defaults into SysDef(), creating the SYSDEF row with the
+// Reads the signed-in operator's defaults into dm.SysDef, creating the SYSDEF row with the
 // edition's colours when it is missing, and the operator's system settings. False after a
 // reported failure (the program then ends).
 bool fnGetSysDef(TDM& dm);
-// Writes SysDef() back: SYSDEF and the system settings. False after a reported failure.
+// Writes dm.SysDef back: SYSDEF and the system settings. False after a reported failure.
 bool fnPutSysDef(TDM& dm);
 
 }  // namespace karuneo::data

@@ -6,14 +6,14 @@
 #include "core/app_info.h"
 #include "data/data_module.h"
 #include "data/settings.h"
-#include "data/settings_internal.h"
+
+#include "data/error_report.h"
 #include "data/system_def.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
 namespace karuneo::data {
 
-using settings_detail::ReportFailure;
 
 namespace {
 
@@ -233,12 +233,12 @@ bool readSysDefRow(TDM& dm, int opcode, TSysDefRec& rec) {
 
 void readSystemSettings(TDM& dm, TSysDefRec& rec, int edition) {
     rec.Settings.clear();
-    const int opcode = SystemDef().Operator.code;
+    const int opcode = dm.Env().Operator.code;
     for (const TSysRegSetting& s : kSysDefSettings) {
         if (s.rule == R::Edition1Only && edition != 1) continue;
         std::string def = edition == 1 ? s.default1 : s.default0;
         if (s.rule == R::DefaultFromReserve4 && edition != 1) def = rec.Reserve4Sw[7] ? "1" : "0";
-        const int code = s.rule == R::InstallationWide ? InstallationSettingsCode() : opcode;
+        const int code = s.rule == R::InstallationWide ? InstallationSettingsCode(dm.Env()) : opcode;
         TSettingValue v = funcGetSysReg(dm, s.name, s.type, def, code);
         if (s.rule == R::AlwaysOneInEdition0 && edition != 1) v = TSettingValue::integer(1);
         rec.Settings[s.name] = v;
@@ -249,7 +249,7 @@ void readSystemSettings(TDM& dm, TSysDefRec& rec, int edition) {
 
 const std::vector<TSysRegSetting>& SysDefSettings() { return kSysDefSettings; }
 
-int InstallationSettingsCode() { return SystemDef().OperatorGroup * 10000 + 9999; }
+int InstallationSettingsCode(const TSystemDef& env) { return env.OperatorGroup * 10000 + 9999; }
 
 int TSysDefRec::setting(const std::string& name) const {
     const auto it = Settings.find(name);
@@ -281,14 +281,9 @@ void JoinReserveSwitches(TSysDefRec& rec) {
     rec.Reserve4 = r4;
 }
 
-TSysDefRec& SysDef() {
-    static TSysDefRec rec;
-    return rec;
-}
-
 bool fnGetSysDef(TDM& dm) {
-    const int edition = Edition(AppInfo());
-    const int opcode = SystemDef().Operator.code;
+    const int edition = Edition(dm.AppInfo());
+    const int opcode = dm.Env().Operator.code;
     TSysDefRec rec;
     try {
         db::TransactionScope scope(dm.IBTransactionDEF);
@@ -321,19 +316,19 @@ bool fnGetSysDef(TDM& dm) {
         readSystemSettings(dm, rec, edition);
         scope.commit();
     } catch (const std::exception& e) {
-        ReportFailure(e, "TDM.fnGetSysDef",
+        ReportFailure(dm, e, "TDM.fnGetSysDef",
                       "システム情報の取得に失敗しました。\rアプリケーションを終了します。");
         return false;
     }
     // The stored font is applied by the windowed program, which knows the installed fonts.
-    SysDef() = std::move(rec);
+    dm.SysDef = std::move(rec);
     return true;
 }
 
 bool fnPutSysDef(TDM& dm) {
-    TSysDefRec& rec = SysDef();
+    TSysDefRec& rec = dm.SysDef;
     JoinReserveSwitches(rec);
-    const int opcode = SystemDef().Operator.code;
+    const int opcode = dm.Env().Operator.code;
     try {
         db::TransactionScope scope(dm.IBTransactionDEF);
         std::string sql = "UPDATE SYSDEF SET";
@@ -358,7 +353,7 @@ bool fnPutSysDef(TDM& dm) {
         st.execute();
         scope.commit();
     } catch (const std::exception& e) {
-        ReportFailure(e, "TDM.fnPutSysDef",
+        ReportFailure(dm, e, "TDM.fnPutSysDef",
                       "システム情報の書き込みに失敗しました。\r現在のシステム設定は保存されません。");
         return false;
     }
@@ -369,7 +364,7 @@ bool fnPutSysDef(TDM& dm) {
         if (it == rec.Settings.end()) return;  // never read: nothing to keep
         funcPutSysReg(dm, s.name, s.type, it->second, opcode);
     };
-    if (Edition(AppInfo()) == 1)
+    if (Edition(dm.AppInfo()) == 1)
         for (const char* name : kPutEdition1Settings) put(name);
     for (const char* name : kPutSettings) put(name);
     return true;

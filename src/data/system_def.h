@@ -1,5 +1,5 @@
-// The process-wide run-time environment: folders, the local settings, the database login and
-// the signed-in operator. Filled at start-up, read everywhere.
+// The run-time environment: folders, the local settings, the database login and the signed-in
+// operator. Filled at start-up; a program holds it in its application context (app_context.h).
 #pragma once
 
 #include <cstdint>
@@ -44,10 +44,5 @@ struct TSystemDef {
     std::string ProgramVersion = KARUNEO_VERSION;
     TSignedInOperator Operator;
 };
-
-// The one environment of the process.
-TSystemDef& SystemDef();
-// The application identity read at start-up (built-in defaults until then).
-TAppInfoRec& AppInfo();
 
 }  // namespace karuneo::data

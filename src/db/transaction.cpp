@@ -50,6 +50,10 @@ Transaction& Transaction::operator=(Transaction&& other) noexcept {
 
 TransactionKind Transaction::kind() const { return impl_->kind; }
 
+void Transaction::rollbackQuietly() noexcept {
+    if (impl_) impl_->rollbackQuietly();
+}
+
 bool Transaction::active() const { return impl_ && impl_->handle; }
 
 void Transaction::start() {

@@ -31,6 +31,9 @@ public:
     // Open cursors of statements on this transaction are closed first.
     void commit();
     void rollback();
+    // Rolls back when active and ignores every error: for the path that already handles a
+    // failure and must not replace it by another.
+    void rollbackQuietly() noexcept;
     // Commits and keeps the transaction (and its context) open.
     void commitRetaining();
 

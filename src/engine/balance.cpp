@@ -2,22 +2,11 @@
 
 #include <stdexcept>
 
-#include "data/data_module.h"
 
 namespace karuneo::engine {
 
-namespace {
-bool g_businessType = false;
-}
-
-void SetTotalLayout(bool businessType) { g_businessType = businessType; }
-
-bool IsBusinessTypeLayout() { return g_businessType; }
-
-void RegisterTotalLayoutHook() { data::SetTotalLayoutHook(&SetTotalLayout); }
-
-int GetBalanceLineCount() {
-    if (g_businessType) {
+int GetBalanceLineCount(bool businessType) {
+    if (businessType) {
         throw ENotSupported("医療法人データの集計レイアウトには対応していません。");
     }
     return 500;

@@ -77,17 +77,10 @@ inline Amount ByNature(int taishaku, Amount debit, Amount credit) {
     return IsDebitNature(taishaku) ? debit - credit : credit - debit;
 }
 
-// Selects the general or the business-type total layout. The business-type layout is not
-// produced by this program: selecting it is remembered, and every operation that depends on
-// the layout then refuses to work.
-void SetTotalLayout(bool businessType);
-bool IsBusinessTypeLayout();
-// Registers SetTotalLayout with the data module, which decides the layout when it reads the
-// client's basic settings.
-void RegisterTotalLayoutHook();
-
-// Lines of the balance table for the current layout: 500. Throws for the business-type layout.
-int GetBalanceLineCount();
+// Lines of the balance table of the general total layout: 500. The business-type layout (a
+// medical corporation's, decided with the data kind: TDM::BusinessTypeLayout) is not produced by
+// this program, so for it this throws ENotSupported.
+int GetBalanceLineCount(bool businessType);
 
 // Clears lines 0..lastIndex (the breakdown arrays are left as they are) and resets their sort
 // entries to the empty key and their own index.

@@ -5,14 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/acc_info.h"
-#include "data/data_module.h"
-#include "data/error_report.h"
-#include "data/messages.h"
-#include "data/settings.h"
-#include "db/database_error.h"
-#include "db/statement.h"
-#include "db/transaction.h"
 #include "engine/tax.h"
 #include "engine/total_layout.h"
 
@@ -181,17 +173,15 @@ double RoundPercent(double x) {
     return static_cast<double>(x >= 0 ? std::trunc(v + 0.5L) / 10 : std::trunc(v - 0.5L) / 10);
 }
 
-void pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
+std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
                           int to, const TCalcSettings& settings, TProfitNamer* namer,
                           std::array<Amount, 17>* retainedEarnings) {
-    if (IsBusinessTypeLayout()) throw ENotSupported("医療法人データの集計には対応していません。");
+    if (settings.businessType) throw ENotSupported("医療法人データの集計には対応していません。");
     if (lastLine >= static_cast<int>(lines.size()) || lastLine < kFirstAccountLine - 1) {
         throw std::out_of_range("pcBalanceSheet_Calcu: last line outside the balance table");
     }
-    if (from < 1 && kind == 0) {
-        data::Messages().error("期間番号は「1～16」です。 [" + std::to_string(from) + "-" +
-                               std::to_string(to) + "]");
-    }
+    std::string notice;
+    if (from < 1 && kind == 0) notice = "期間番号は「1～16」です。 [" + std::to_string(from) + "-" + std::to_string(to) + "]";
     switch (kind) {
         case 1:
             from = 1, to = 4;
@@ -221,7 +211,7 @@ void pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOp
         for (THOJOUTIWAKE& h : b.HOJ) h.RangeOpen = h.RangeDebit = h.RangeCredit = h.RangeClose = Amount();
     }
     if (from < 1 || to > 16 || from > to) {
-        if (from < 1 && kind == 0) return;  // announced above; nothing to compute
+        if (from < 1 && kind == 0) return notice;  // the caller announces it; nothing to compute
         throw std::out_of_range("期間番号は「1～16」です。 [" + std::to_string(from) + "-" +
                                 std::to_string(to) + "]");
     }
@@ -344,30 +334,7 @@ void pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOp
     if (settings.kaisino > 1 && (kind == -1 || kind == 7)) {
         MidYearOpenings(lines, lastLine, settings, line3340, retainedEarnings);
     }
-}
-
-void TDbProfitNamer::NameProfits(std::vector<TProfitNameRequest>& requests) {
-    db::TransactionScope scope(dm_.IBTransactionDAT);
-    try {
-        db::Statement query(dm_.IBDatabaseDAT, dm_.IBTransactionDAT);
-        for (TProfitNameRequest& r : requests)
-            r.name = GetProfitName(query, r.code, r.name, r.close, kingakuPlus_);
-        query.close();
-        scope.commit();
-    } catch (const db::DatabaseError& e) {
-        data::ShowFbError(e, "pcBalanceSheet_Calcu", "");
-        scope.rollbackQuietly();
-        throw;
-    }
-}
-
-TCalcSettings CalcSettingsFromAccInf() {
-    const data::TACCINF& a = data::AccInf();
-    TCalcSettings s;
-    s.dataType = a.DATATYPE;
-    s.kaisino = a.KAISINO;
-    s.billsOffset = data::SysDef().setting(data::kSettingTegataSousai) == 1;
-    return s;
+    return notice;
 }
 
 }  // namespace karuneo::engine

@@ -10,10 +10,6 @@
 #include "core/amount.h"
 #include "engine/balance.h"
 
-namespace karuneo::data {
-class TDM;
-}
-
 namespace karuneo::engine {
 
 // Kinds of range: 1 = periods 1-4, 2 = 5-8, 3 = 9-12, 4 = 13-16, 5 = 1-8, 6 = 9-16; -1, 0 and 7
@@ -22,9 +18,10 @@ inline constexpr int kKindGiven = -1;
 
 // The client settings the computation depends on.
 struct TCalcSettings {
-    int dataType = 2;          // 1 corporate, 2 individual
-    int kaisino = 1;           // month of the fiscal year in which the books begin
-    bool billsOffset = false;  // corporate bills-receivable offset lines 48 and 49
+    int dataType = 2;            // 1 corporate, 2 individual
+    int kaisino = 1;             // month of the fiscal year in which the books begin
+    bool billsOffset = false;    // corporate bills-receivable offset lines 48 and 49
+    bool businessType = false;   // a medical corporation's business-type layout (refused)
 };
 
 // One profit total to be named by its closing amount.
@@ -41,34 +38,19 @@ public:
     virtual void NameProfits(std::vector<TProfitNameRequest>& requests) = 0;
 };
 
-// Names the profit totals from ACCTOTALNAME of the open user database, in its default
-// transaction (started when not active, committed when started here). A database error is logged
-// with the tag "pcBalanceSheet_Calcu", the transaction rolled back when started here, and the
-// error passed on.
-class TDbProfitNamer final : public TProfitNamer {
-public:
-    TDbProfitNamer(data::TDM& dm, bool kingakuPlus) : dm_(dm), kingakuPlus_(kingakuPlus) {}
-    void NameProfits(std::vector<TProfitNameRequest>& requests) override;
-
-private:
-    data::TDM& dm_;
-    bool kingakuPlus_;
-};
-
 // Per mille rounded half away from zero, as a percentage with one decimal.
 double RoundPercent(double x);
 
 // Computes lines 0..lastLine for periods from..to (after the kind's presets). `namer` may be
 // null: the profit totals then keep their names. `retainedEarnings` (may be null) are the
 // corporate retained-earnings period amounts of the load, cleared for a mid-year start.
-// Announces a first period below 1 for kind 0 and then leaves the range values cleared; throws
+// A first period below 1 for kind 0 leaves the range values cleared and returns the notice the
+// caller shows ("期間番号は「1～16」です。 [from-to]"); otherwise the result is empty. Throws
 // std::out_of_range for any other range outside 1 to 16 and ENotSupported for the business-type
-// layout.
-void pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
+// layout. Shows nothing itself.
+[[nodiscard]] std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
                           int to, const TCalcSettings& settings, TProfitNamer* namer,
                           std::array<Amount, 17>* retainedEarnings = nullptr);
 
-// The settings of the open client (AccInf and the operator's settings).
-TCalcSettings CalcSettingsFromAccInf();
 
 }  // namespace karuneo::engine

@@ -26,8 +26,8 @@ TGengoArray EraTableOf(const std::vector<data::TGengoRow>& rows) {
 
 TGengoArray ReadEraTable(data::TDM& dm) {
     if (dm.IBDatabaseDEF.connected()) return EraTableOf(dm.LoadGengo());
-    const data::TSystemDef& env = data::SystemDef();
-    const std::string file = data::AppInfo().Zaimu.DataDefFile;
+    const data::TSystemDef& env = dm.Env();
+    const std::string file = dm.AppInfo().Zaimu.DataDefFile;
     if (env.SysDataDir.empty() || file.empty()) return BuiltInGengo();
     // Stand-alone, a missing file is no system database at all; a server is simply asked.
     std::error_code ec;

@@ -35,10 +35,6 @@ void TTotalNameCache::Clear() {
 
 struct TBalanceLoadCache::Impl {
     data::TDM* dm = nullptr;
-    // Held so that the addresses compared in For() cannot be taken by another database or
-    // transaction while this cache lives.
-    std::shared_ptr<const void> database;
-    std::shared_ptr<const void> transaction;
     std::unique_ptr<db::Statement> guard;
     std::unique_ptr<db::Statement> names;
     std::unique_ptr<db::Statement> source;
@@ -57,11 +53,6 @@ struct TBalanceLoadCache::Impl {
 };
 
 namespace {
-
-std::unique_ptr<TBalanceLoadCache>& Slot() {
-    static std::unique_ptr<TBalanceLoadCache> slot;
-    return slot;
-}
 
 class DbTotalNameSource final : public TTotalNameSource {
 public:
@@ -102,25 +93,18 @@ private:
 
 }  // namespace
 
-TBalanceLoadCache::TBalanceLoadCache(data::TDM& dm) : impl_(std::make_unique<Impl>()) {
-    impl_->dm = &dm;
-    impl_->database = dm.IBDatabaseDAT.impl();
-    impl_->transaction = dm.IBTransactionDATSS.impl();
-}
+TBalanceLoadCache::TBalanceLoadCache(data::TDM& dm) : impl_(std::make_unique<Impl>()) { impl_->dm = &dm; }
 
 TBalanceLoadCache::~TBalanceLoadCache() = default;
 
 TBalanceLoadCache& TBalanceLoadCache::For(data::TDM& dm) {
-    std::unique_ptr<TBalanceLoadCache>& slot = Slot();
-    if (!slot || slot->impl_->dm != &dm || slot->impl_->database != dm.IBDatabaseDAT.impl() ||
-        slot->impl_->transaction != dm.IBTransactionDATSS.impl()) {
-        slot.reset();
-        slot.reset(new TBalanceLoadCache(dm));
-    }
-    return *slot;
+    return dm.Caches.Get<TBalanceLoadCache>(
+        [&] { return std::unique_ptr<TBalanceLoadCache>(new TBalanceLoadCache(dm)); });
 }
 
-void TBalanceLoadCache::Reset() { Slot().reset(); }
+void TBalanceLoadCache::Forget(data::TDM& dm) { dm.Caches.Drop<TBalanceLoadCache>(); }
+
+const TBalanceLoadCache* TBalanceLoadCache::Kept(const data::TDM& dm) { return dm.Caches.Find<TBalanceLoadCache>(); }
 
 const std::vector<TTotalNameRow>& TBalanceLoadCache::TotalNames() {
     DbTotalNameSource source(*impl_);

@@ -60,16 +60,18 @@ private:
     int reads_ = 0;
 };
 
-// The prepared statements and the total-name cache of the balance load for one data module's user
-// database. There is one per process (the process has one data module); asking for another data
-// module's replaces it.
+// The prepared statements and the total-name cache of the balance load for one data-set session's
+// user database. The session keeps it (TDM::Caches) and releases it before its connection
+// closes, so each session has its own and none outlives its attachment.
 class TBalanceLoadCache {
 public:
-    // The cache of `dm`, bound to its user database and snapshot transaction.
+    // The cache of `dm`, bound to its user database and snapshot transaction; made on first use.
     static TBalanceLoadCache& For(data::TDM& dm);
     // Forgets everything (statements and names); the next load prepares and reads afresh. Called
     // after a failed load, whose statements may no longer be usable.
-    static void Reset();
+    static void Forget(data::TDM& dm);
+    // The cache `dm` keeps, if any.
+    static const TBalanceLoadCache* Kept(const data::TDM& dm);
 
     // The total-name rows for the active snapshot transaction.
     const std::vector<TTotalNameRow>& TotalNames();

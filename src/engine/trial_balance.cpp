@@ -72,18 +72,6 @@ void TakeOwnCode(std::vector<TBALANCE>& lines, const char* code) {
 
 }  // namespace
 
-TLoadSettings LoadSettingsFromAccInf() {
-    const data::TACCINF& a = data::AccInf();
-    TLoadSettings s;
-    s.dataType = a.DATATYPE;
-    s.codeType = a.CODETYPE;
-    s.kaisino = a.KAISINO;
-    s.costHeadings = {a.GENKA_HWORD[2], a.GENKA_HWORD[3], a.GENKA_HWORD[5], a.GENKA_HWORD[4]};
-    s.totalNames = a.TotalNames;
-    s.billsOffset = data::SysDef().setting(data::kSettingTegataSousai) == 1;
-    return s;
-}
-
 TSourceColumns TSourceColumns::Of(db::Statement& query) {
     auto col = [&](const std::string& name) {
         auto i = query.findField(name);
@@ -293,10 +281,10 @@ void SortBalanceKeys(std::vector<TQSORT>& sort, int first, int last) {
     }
 }
 
-bool LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
+void LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
                       int lastEntry, const TReportParams& params, const TLoadSettings& settings,
                       TBalanceLoad* result) {
-    if (IsBusinessTypeLayout()) throw ENotSupported("医療法人データの試算表には対応していません。");
+    if (settings.businessType) throw ENotSupported("医療法人データの試算表には対応していません。");
     if (params.form != kFormStatements) {
         throw ENotSupported("試算表の帳票区分(" + std::to_string(params.form) +
                             ")には対応していません。決算書のみ作成できます。");
@@ -353,34 +341,14 @@ bool LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine,
         SortBalanceKeys(sort, 0, last);
         tr.commit();
         if (result != nullptr) *result = load;
-        return true;
-    } catch (const db::DatabaseError& e) {
-        TBalanceLoadCache::Reset();
-        if (tr.active()) {
-            try {
-                tr.rollback();
-            } catch (...) {
-            }
-        }
-        if (e.gdsCode() != 0) {
-            data::ShowDbErrorReport(e, "試算表読込");
-        } else {
-            data::ShowMessageLines(std::string("試算表読込,") + e.what(), data::DialogType::Error);
-        }
-        return false;
     } catch (...) {
-        TBalanceLoadCache::Reset();
-        if (tr.active()) {
-            try {
-                tr.rollback();
-            } catch (...) {
-            }
-        }
+        TBalanceLoadCache::Forget(dm);
+        tr.rollbackQuietly();
         throw;
     }
 }
 
-bool LoadKessanBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
+void LoadKessanBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
                        int previousYear, int jigyoKbn, int taxMode, int selector, int lastEntry,
                        const TLoadSettings& settings, TBalanceLoad* result) {
     (void)jigyoKbn;  // only the business-type layout divides by business, and it is refused
@@ -390,7 +358,7 @@ bool LoadKessanBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine
     p.reportCode = selector * 10;
     p.taxMode = taxMode;
     p.previousYear = previousYear;
-    return LoadTrialBalance(dm, lines, lastLine, sort, lastEntry, p, settings, result);
+    LoadTrialBalance(dm, lines, lastLine, sort, lastEntry, p, settings, result);
 }
 
 }  // namespace karuneo::engine

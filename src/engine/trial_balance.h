@@ -50,8 +50,8 @@ struct TLoadSettings {
     // Names of totals 5580, 5680, 5688, 5780 by code, for the fixed-form layout.
     std::map<std::string, std::string> totalNames;
     bool billsOffset = false;
+    bool businessType = false;  // a medical corporation's business-type layout (refused)
 };
-TLoadSettings LoadSettingsFromAccInf();
 
 // One row of "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ".
 struct TSourceRow {
@@ -119,15 +119,16 @@ struct TBalanceLoad {
 // read again whenever ACCTOTALNAME or the connection changed. For books that begin during the year,
 // openings the stored data cannot explain go to the run's warnings (TDM::Warnings). Report forms other
 // than the financial statements, scopes other than the whole data set, the business-type layout
-// and the corporate bills-offset lines throw ENotSupported. A database error is rolled back,
-// reported under "試算表読込" and answered with false; other failures are rolled back and passed on.
-bool LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
+// and the corporate bills-offset lines throw ENotSupported. Any failure (a database error among
+// them) rolls the load's transaction back, forgets what was kept and is passed on; the caller
+// reports it. Shows nothing itself.
+void LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
                       int lastEntry, const TReportParams& params, const TLoadSettings& settings,
                       TBalanceLoad* result = nullptr);
 
 // The load made by the statements: form 4, class 1, report code = selector * 10. The business
 // division serves only the business-type layout, which is refused.
-bool LoadKessanBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
+void LoadKessanBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine, std::vector<TQSORT>& sort,
                        int previousYear, int jigyoKbn, int taxMode, int selector, int lastEntry,
                        const TLoadSettings& settings, TBalanceLoad* result = nullptr);
 

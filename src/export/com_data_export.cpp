@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/ini_file.h"
+#include "data/app_context.h"
 #include "data/data_module.h"
 #include "data/messages.h"
 #include "platform/folders.h"
@@ -40,8 +41,8 @@ std::string Upper(std::string text) {
 // message on unchanged.
 class ErrorWatch final : public data::TMessages {
 public:
-    ErrorWatch() : inner_(data::Messages()) { data::SetMessages(this); }
-    ~ErrorWatch() override { data::SetMessages(&inner_); }
+    explicit ErrorWatch(data::TAppContext& app) : app_(app), inner_(app.Messages()) { app_.SetMessages(this); }
+    ~ErrorWatch() override { app_.SetMessages(&inner_); }
     ErrorWatch(const ErrorWatch&) = delete;
     ErrorWatch& operator=(const ErrorWatch&) = delete;
 
@@ -55,6 +56,7 @@ public:
 private:
     static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\r')); }
 
+    data::TAppContext& app_;
     data::TMessages& inner_;
     int errors_ = 0;
     std::string firstError_;
@@ -79,8 +81,10 @@ int SelectionKindOf(std::string_view kindCode) {
 }
 
 TComDataExport::TComDataExport(const std::filesystem::path& programPath, int functionValue,
-                               std::string outputPath, const TAppInfoRec& appInfo,
-                               const platform::Registry& registry) {
+                               std::string outputPath, data::TAppContext& app,
+                               const platform::Registry& registry)
+    : app_(app) {
+    const TAppInfoRec& appInfo = app.AppInfo;
     ProgramFileName = Upper(programPath.filename().string());
     ProgramDir = programPath.parent_path().string();
     ProgramDrive = programPath.parent_path().root_path().string();
@@ -155,12 +159,13 @@ int TComDataExport::RunExport(TExportProgress* progress, const TStopToken* stop)
         ~RunScope() {
             progress = nullptr;
             stop = nullptr;
-            if (data::HasDM()) data::DM().IBDatabaseDAT.setStopToken(nullptr);
+            if (dm != nullptr) dm->IBDatabaseDAT.setStopToken(nullptr);
         }
-    } scope{progress_, stop_};
+        data::TDM* dm;
+    } scope{progress_, stop_, dm_};
     progress_ = progress;
     stop_ = stop;
-    if (data::HasDM()) data::DM().IBDatabaseDAT.setStopToken(stop);
+    if (dm_ != nullptr) dm_->IBDatabaseDAT.setStopToken(stop);
     lastErrorMessage_.clear();
     lastErrorDetail_.clear();
     lastErrorCode_ = 0;
@@ -169,7 +174,7 @@ int TComDataExport::RunExport(TExportProgress* progress, const TStopToken* stop)
 
     // Every error box shown while the document is built is watched: a step that met a fault and
     // went on may have left a value that is not the books', so such a document is not saved.
-    ErrorWatch watch;
+    ErrorWatch watch(app_);
     int result = kExportFailed;
     try {
         TXmlSaveDoc doc("1.0", "Shift_JIS", "");
@@ -197,12 +202,12 @@ int TComDataExport::RunExport(TExportProgress* progress, const TStopToken* stop)
         lastErrorCode_ = e.Code();
         const std::string text = lastErrorMessage_ + "\r" + lastErrorDetail_ + "\r";
         if (e.Code() == kExportStopCode16 || e.Code() == kExportStopCode6) {
-            data::Messages().information(text);
+            app_.Messages().information(text);
             result = kExportStopped;
         } else {
             // A failure reported where it happened is not shown twice; one whose report showed
             // nothing (a lost connection that was repaired) is shown here, so no run fails unexplained.
-            if (!e.Reported() || watch.Errors() == 0) data::Messages().error(text);
+            if (!e.Reported() || watch.Errors() == 0) app_.Messages().error(text);
             result = kExportFailed;
         }
     }

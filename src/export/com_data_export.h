@@ -18,6 +18,10 @@
 namespace karuneo::platform {
 class Registry;
 }
+namespace karuneo::data {
+class TAppContext;
+class TDM;
+}  // namespace karuneo::data
 
 namespace karuneo::exporting {
 
@@ -70,11 +74,12 @@ int SelectionKindOf(std::string_view kindCode);
 class TComDataExport {
 public:
     // Builds the job for the running program at `programPath`, started with the caller's
-    // `functionValue` (0 without a caller) and `outputPath`. Folders come from
+    // `functionValue` (0 without a caller) and `outputPath`, in the application context `app`
+    // (identity and message interface; it must outlive the job). Folders come from
     // platform::CommonDataDir() and the application identity; the installed product's name and
     // version from `registry`. Creates the ini folder and reads Karuneo.ini.
     TComDataExport(const std::filesystem::path& programPath, int functionValue, std::string outputPath,
-                   const TAppInfoRec& appInfo, const platform::Registry& registry);
+                   data::TAppContext& app, const platform::Registry& registry);
     // Saves the target settings; never throws.
     virtual ~TComDataExport();
     TComDataExport(const TComDataExport&) = delete;
@@ -156,6 +161,12 @@ public:
     // data path, in case it changed during the run; a refusal throws EOutputPathRefused.
     [[nodiscard]] int RunExport(TExportProgress* progress = nullptr, const TStopToken* stop = nullptr);
 
+    // The data-set session the kind reads from (may be null for a kind that reads nothing); while
+    // a run lasts, its connection to the client's data looks at the run's stop token. It must
+    // outlive the job's runs.
+    void SetDataModule(data::TDM* dm) { dm_ = dm; }
+    data::TDM* DataModule() const { return dm_; }
+
     // What the last run could not carry into the file exactly (characters the file cannot hold),
     // one line each; the file was still written.
     const TRunWarnings& Warnings() const { return warnings_; }
@@ -170,7 +181,10 @@ protected:
     // run (throws EStopRequested).
     void ReportStep(std::string_view stage) const;
 
+    data::TAppContext& app_;
+
 private:
+    data::TDM* dm_ = nullptr;
     TExportProgress* progress_ = nullptr;
     TRunWarnings warnings_;
     const TStopToken* stop_ = nullptr;

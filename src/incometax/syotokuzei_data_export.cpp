@@ -1,6 +1,7 @@
 #include "incometax/syotokuzei_data_export.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "data/data_module.h"
@@ -25,6 +26,8 @@ constexpr int kKessanNougyou = 4;
 }  // namespace
 
 void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
+    if (DataModule() == nullptr) throw std::logic_error("the income-tax export reads through a data module");
+    data::TDM& dm = *DataModule();
     TSyotokuZeiDataMake make;
     make.KessanKubun = CodeType;
     make.UtiwakeUmu = UtiwakeUmu;
@@ -42,16 +45,16 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
         case kKessanIppan:
         case kKessanClinic:
             ReportStep("決算書の読込");
-            ippanIO = std::make_unique<statements::TIppanKessansyoIO>(data::DM());
-            ippanIO->SetTransaction(data::DM().IBTransactionDAT);
+            ippanIO = std::make_unique<statements::TIppanKessansyoIO>(dm);
+            ippanIO->SetTransaction(dm.IBTransactionDAT);
             ippanIO->ZeiKubun = ZeinukiKubun;
             check(*ippanIO, ippanIO->ReadKessansyo(0));
             make.IppanRec = &ippanIO->Rec;
             break;
         case kKessanFudosan:
             ReportStep("決算書の読込");
-            fudosanIO = std::make_unique<statements::TFudosanKessansyoIO>(data::DM());
-            fudosanIO->SetTransaction(data::DM().IBTransactionDAT);
+            fudosanIO = std::make_unique<statements::TFudosanKessansyoIO>(dm);
+            fudosanIO->SetTransaction(dm.IBTransactionDAT);
             fudosanIO->ZeiKubun = ZeinukiKubun;
             check(*fudosanIO, fudosanIO->ReadKessansyo(0));
             make.FudosanRec = &fudosanIO->Rec;
@@ -59,14 +62,14 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
             break;
         case kKessanNougyou:
             ReportStep("決算書の読込");
-            nougyouIO = std::make_unique<statements::TNougyouKessansyoIO>(data::DM());
-            nougyouIO->SetTransaction(data::DM().IBTransactionDAT);
+            nougyouIO = std::make_unique<statements::TNougyouKessansyoIO>(dm);
+            nougyouIO->SetTransaction(dm.IBTransactionDAT);
             // The agriculture statement is always read in the data set's own tax mode.
             check(*nougyouIO, nougyouIO->ReadKessansyo(0));
             make.NougyouRec = &nougyouIO->Rec;
-            make.Kishu = data::AccInf().KISHU;
+            make.Kishu = dm.AccInf.KISHU;
             // Its rearing-cost dates are era dates: read in the installation's era table, once.
-            make.Gengo = ReadEraTable(data::DM());
+            make.Gengo = ReadEraTable(dm);
             break;
         default:
             break;  // no reader

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "data/environment.h"
-#include "engine/balance.h"
 #include "shell/startup.h"
 
 namespace karuneo::shell {
@@ -24,18 +23,21 @@ std::string withDisplayName(const char* pattern, const std::string& name) {
 TAppSession::TAppSession(const fs::path& program, int functionValue, const std::string& outputPath)
     : registry_(platform::Registry::DefaultFile()) {
     const fs::path appInfoFile = program.parent_path() / "AppInfo.ini";
-    TAppInfoRec& app = data::AppInfo();
+    TAppInfoRec& app = context_.AppInfo;
     if (auto stop = AppInfoStop(ReadAppInfo(appInfoFile, app), appInfoFile))
         throw EStartupStop(stop.message, stop.hint);
 
+    // The data module opens nothing until a data set is chosen; the job reads through it.
+    dm_ = std::make_unique<data::TDM>(context_);
     job_ = std::make_unique<incometax::TSyotokuzeiDataExport>(program.string(), functionValue, outputPath,
-                                                              app, registry_);
+                                                              context_, registry_);
+    job_->SetDataModule(dm_.get());
     if (job_->TargetProductName.empty()) throw EStartupStop(kJobInitFailedText, "");
     if (auto stop = VersionGateStop(job_->ProductVersion, job_->RequiredVersion, app.Zaimu.AppTitle,
                                     registry_.file()))
         throw EStartupStop(stop.message, stop.hint);
 
-    data::TSystemDef& env = data::SystemDef();
+    data::TSystemDef& env = context_.Env;
     try {
         data::InitEnvironment(env, app);
     } catch (const data::EnvironmentError& e) {
@@ -46,17 +48,8 @@ TAppSession::TAppSession(const fs::path& program, int functionValue, const std::
     // Nobody signs in yet: whoever may read a data set's folder may export it.
     env.Operator.unrestricted = true;
 
-    dm_ = std::make_unique<data::TDM>();
-    data::SetDM(dm_.get());
-    engine::RegisterTotalLayoutHook();
 }
 
-TAppSession::~TAppSession() { data::SetDM(nullptr); }
-
-const TAppInfoRec& TAppSession::App() const { return data::AppInfo(); }
-
-data::TSystemDef& TAppSession::Env() { return data::SystemDef(); }
-
-const data::TACCINF& TAppSession::AccInfo() { return data::AccInf(); }
+TAppSession::~TAppSession() = default;
 
 }  // namespace karuneo::shell

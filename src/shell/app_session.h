@@ -1,7 +1,9 @@
 // What both link programs set up before a data set is chosen, in the order of the windowed
 // start-up: the application identity, the export job with the version gate against the installed
-// product, the run-time environment and the data module. The process-wide values (identity,
-// environment, data module, basic settings) are reached only through this session.
+// product, the run-time environment and the data module. The session owns all of them: the
+// application context (identity, environment, message interface), the data-set session (the data
+// module with its settings and caches) and the job bound to it. Two sessions in one process are
+// independent and may run on two threads.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "core/app_info.h"
 #include "data/acc_info.h"
+#include "data/app_context.h"
 #include "data/data_module.h"
 #include "data/system_def.h"
 #include "incometax/syotokuzei_data_export.h"
@@ -41,18 +44,21 @@ public:
     TAppSession(const TAppSession&) = delete;
     TAppSession& operator=(const TAppSession&) = delete;
 
-    const TAppInfoRec& App() const;
-    data::TSystemDef& Env();
+    data::TAppContext& Context() { return context_; }
+    const TAppInfoRec& App() const { return context_.AppInfo; }
+    data::TSystemDef& Env() { return context_.Env; }
     data::TDM& DM() { return *dm_; }
     incometax::TSyotokuzeiDataExport& Job() { return *job_; }
     const platform::Registry& Registry() const { return registry_; }
     // The basic settings read by the last connection of a data set.
-    static const data::TACCINF& AccInfo();
+    const data::TACCINF& AccInfo() const { return dm_->AccInf; }
 
 private:
+    data::TAppContext context_;
     platform::Registry registry_;
-    std::unique_ptr<incometax::TSyotokuzeiDataExport> job_;
+    // Made before the job, which reads through it; destroyed after it (members go in reverse).
     std::unique_ptr<data::TDM> dm_;
+    std::unique_ptr<incometax::TSyotokuzeiDataExport> job_;
 };
 
 }  // namespace karuneo::shell

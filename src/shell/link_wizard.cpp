@@ -88,7 +88,7 @@ bool TLinkWizard::ChooseButtonWantsFocus() const {
 
 TWizardAction TLinkWizard::Cancel() {
     TWizardAction action;
-    if (data::Messages().show(data::DialogType::Information, kCancelQuestionText, data::Buttons::YesNo) ==
+    if (deps_.dm.Messages().show(data::DialogType::Information, kCancelQuestionText, data::Buttons::YesNo) ==
         data::Answer::Yes) {
         exitResult_ = kExitCancelled;
         action.close = true;
@@ -115,7 +115,7 @@ bool TLinkWizard::leavePage(const std::string& page, TWizardAction& action) {
 
 bool TLinkWizard::leavePage2(TWizardAction& action) {
     if (blank(deps_.env.DataPath) || dataRows_.empty()) {
-        data::Messages().warning(kNoDataChosenText);
+        deps_.dm.Messages().warning(kNoDataChosenText);
         action.focusChooseButton = true;
         return false;
     }
@@ -127,7 +127,7 @@ bool TLinkWizard::leavePage2(TWizardAction& action) {
     }
     const std::string refusal = FillJobFromData(deps_.job, acc_, deps_.env.DataPath);
     if (!refusal.empty()) {
-        data::Messages().warning(refusal);
+        deps_.dm.Messages().warning(refusal);
         return false;
     }
     exporting::TComDataExport& job = deps_.job;
@@ -159,7 +159,7 @@ bool TLinkWizard::leavePage4() {
     const std::string text = trimBlanks(OutputText);
     fs::path path(text);
     if (text.empty() || !path.has_filename() || path.filename() == "." || path.filename() == "..") {
-        data::Messages().warning(kNoOutputFileText);
+        deps_.dm.Messages().warning(kNoOutputFileText);
         pages_.SetNextCaption(pages_.NextButtonCap);
         return false;
     }
@@ -167,13 +167,13 @@ bool TLinkWizard::leavePage4() {
     if (!path.has_parent_path()) path = fs::path(documentDir_) / path;
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
-        data::Messages().warning(kNoOutputFileText);
+        deps_.dm.Messages().warning(kNoOutputFileText);
         pages_.SetNextCaption(pages_.NextButtonCap);
         return false;
     }
     const fs::path folder = path.lexically_normal().parent_path();
     if (folder == fs::path(systemDrive_)) {
-        data::Messages().warning(platform::SystemRootWarningText(systemDrive_));
+        deps_.dm.Messages().warning(platform::SystemRootWarningText(systemDrive_));
         pages_.SetNextCaption(pages_.NextButtonCap);
         return false;
     }
@@ -181,7 +181,7 @@ bool TLinkWizard::leavePage4() {
     // read-only file) is refused as the command line refuses it.
     const platform::TOutputPathCheck check = platform::CheckOutputPath(path, deps_.env.DataPath);
     if (!check.ok()) {
-        data::Messages().warning(check.reason);
+        deps_.dm.Messages().warning(check.reason);
         pages_.SetNextCaption(pages_.NextButtonCap);
         return false;
     }
@@ -213,8 +213,6 @@ std::string TLinkWizard::selectionParams(int syoriType) const {
 
 void TLinkWizard::closeDataSet() {
     if (!dataSetOpen_) return;
-    // The balance load keeps prepared statements on this connection: they go first.
-    engine::TBalanceLoadCache::Reset();
     (void)deps_.dm.AccDatDisconnect(deps_.env.DataPath, true);
     dataSetOpen_ = false;
 }
@@ -256,11 +254,11 @@ int TLinkWizard::connectData(int syoriType, bool openSelection) {
         dataSetOpen_ = connected.result == TConnectResult::Connected;
         if (dataSetOpen_) {
             dataVersion_ = connected.dataVersion;
-            acc_ = TAppSession::AccInfo();
+            acc_ = deps_.dm.AccInf;
             return outcome;
         }
         const data::Answer answer =
-            data::Messages().show(data::DialogType::Confirmation, connected.message, data::Buttons::OkCancel);
+            deps_.dm.Messages().show(data::DialogType::Confirmation, connected.message, data::Buttons::OkCancel);
         if (answer != data::Answer::Ok) {
             env.DataPath.clear();
             return 0;
@@ -304,7 +302,7 @@ void TLinkWizard::showRunWarnings() {
     for (std::size_t i = 0; i < items.size() && i < kWarningsShown; ++i) text += "\r" + items[i];
     if (items.size() > kWarningsShown)
         text += "\r…ほか" + std::to_string(items.size() - kWarningsShown) + "件";
-    data::Messages().warning(text);
+    deps_.dm.Messages().warning(text);
 }
 
 TWizardAction TLinkWizard::finish() {
@@ -323,17 +321,17 @@ TWizardAction TLinkWizard::finish() {
     // The remembered link settings are kept by the corporate kinds only: nothing to save here.
     if (result == exporting::kExportCreated) {
         showRunWarnings();
-        if (!caller_.present) data::Messages().information(kCreatedText);
+        if (!caller_.present) deps_.dm.Messages().information(kCreatedText);
         exitResult_ = kExitCreated;
         action.close = true;
     } else if (result == exporting::kExportStopped) {
         // The wizard stays on its last page; the user may finish again, go back or cancel. A stop
         // the user asked for is confirmed; an export's own stop has shown its message already.
-        if (stop_.StopRequested()) data::Messages().information(kRunStoppedText);
+        if (stop_.StopRequested()) deps_.dm.Messages().information(kRunStoppedText);
         exitResult_ = kExitCancelled;
     } else {
-        if (!otherError.empty()) data::Messages().error(otherError);
-        data::Messages().error(kCreateFailedText);
+        if (!otherError.empty()) deps_.dm.Messages().error(otherError);
+        deps_.dm.Messages().error(kCreateFailedText);
         exitResult_ = kExitFailed;
         action.close = true;
     }

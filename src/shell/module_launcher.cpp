@@ -72,7 +72,7 @@ int TModuleLauncher::Launch(const std::string& name, int mode, const std::string
         }
     }
     if (!module) {
-        data::Messages().error(kNoModuleInterfaceText);
+        messages_.error(kNoModuleInterfaceText);
         return -1;
     }
     module->SetParams(ParamLines(params, mode));

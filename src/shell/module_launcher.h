@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/messages.h"
+
 namespace karuneo::shell {
 
 inline constexpr const char* kNoModuleInterfaceText =
@@ -43,7 +45,8 @@ public:
 
 class TModuleLauncher {
 public:
-    explicit TModuleLauncher(TBusyCursor& cursor) : cursor_(cursor) {}
+    // Messages (the interface error) go to `messages`.
+    TModuleLauncher(TBusyCursor& cursor, data::TMessages& messages) : cursor_(cursor), messages_(messages) {}
 
     void RegisterModule(const TModuleClass& moduleClass, const std::string& name);
     bool IsRegistered(const std::string& name) const;
@@ -61,6 +64,7 @@ private:
         std::string name;
     };
     TBusyCursor& cursor_;
+    data::TMessages& messages_;
     std::vector<Entry> entries_;
 };
 

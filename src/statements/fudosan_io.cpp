@@ -1,5 +1,6 @@
 #include "statements/fudosan_io.h"
 
+#include "data/data_module.h"
 #include "data/acc_info.h"
 #include "statements/fudosan_placement.h"
 
@@ -19,11 +20,11 @@ const char* const kFudosanSql =
 }  // namespace
 
 TFudosanKessansyoIO::TFudosanKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) {
-    ClearKessansyo(Rec, data::AccInf());
+    ClearKessansyo(Rec, dm_.AccInf);
 }
 
 int TFudosanKessansyoIO::ReadKessansyo(int mode) {
-    ClearKessansyo(Rec, data::AccInf());
+    ClearKessansyo(Rec, dm_.AccInf);
     FudosanList.clear();
     GenkaList.clear();
     SyougakuList.clear();

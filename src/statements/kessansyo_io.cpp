@@ -9,6 +9,7 @@
 #include "db/database_error.h"
 #include "db/transaction.h"
 #include "engine/balance_calc.h"
+#include "engine/session_reads.h"
 #include "engine/trial_balance.h"
 #include "statements/depreciation.h"
 #include "statements/ippan_placement.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char* kSelectIppanTag = "TKojinKessansyoIO.SelectIppan";
 constexpr const char* kSelectMessage = "青色申告決算書レコードの取得に失敗しました。";
+constexpr const char* kTrialBalanceTitle = "試算表読込";
+constexpr const char* kTrialBalanceFailed = "試算表の読込に失敗しました。";
 
 const char* const kHeaderSql =
     "SELECT REC,TEGAKI,ZEIRISI_ADD1,ZEIRISI_ADD2,ZEIRISI_SIMEI1,ZEIRISI_SIMEI2,ZEIRISI_TEL,\n"
@@ -91,7 +94,7 @@ TKojinKessansyoIO::TKojinKessansyoIO(data::TDM& dm)
     // The business division only serves the business-type layout, which individuals' data never
     // uses; the branch that would set it is not chosen here, so it stays 0.
     JigyoKbn = 0;
-    ZeiKubun = data::AccInf().TAXDEFUH;
+    ZeiKubun = dm.AccInf.TAXDEFUH;
     BalanceCount = 500;
 }
 
@@ -215,8 +218,8 @@ TKojinKessansyoIO::TSinkokuRow TKojinKessansyoIO::ReadSinkoku(const char* sql, T
     return row;
 }
 
-void TKojinKessansyoIO::ReadPeriod(TKessansyoHeader& header, int minimumSwitch) {
-    const data::TACCINF& acc = data::AccInf();
+void TKojinKessansyoIO::ReadPeriod(TKessansyoHeader& header, int minimumSwitch) const {
+    const data::TACCINF& acc = dm_.AccInf;
     header.Kishu = acc.KISHU;
     header.Kimatu = acc.KIMATU;
     if (acc.PrintKikanUse >= minimumSwitch) {
@@ -244,7 +247,7 @@ TGenkaSchedule TKojinKessansyoIO::ReadGenkaRows(TGenkaSyokyakuRec* genka, int ro
     std::vector<TGenkaSisanRow> rows;
     OpenQuery(kSisanSql);
     while (Query.fetch()) rows.push_back(SisanRow(Query));
-    const data::TACCINF& acc = data::AccInf();
+    const data::TACCINF& acc = dm_.AccInf;
     TGenkaSettings settings;
     settings.Kishu = acc.KISHU;
     settings.Kimatu = acc.KIMATU;
@@ -265,7 +268,7 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
         try {
             tr_->commit();
         } catch (const db::DatabaseError& e) {
-            data::ShowFbError(e, tag, kSelectMessage);
+            data::ShowFbError(dm_, e, tag, kSelectMessage);
         }
     };
     failureDetail_.clear();
@@ -283,13 +286,13 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
     } catch (const db::DatabaseError& e) {
         failureDetail_ = e.what();
         if (Query.isOpen()) Query.close();
-        data::ShowFbError(e, tag, kSelectMessage);
+        data::ShowFbError(dm_, e, tag, kSelectMessage);
         commitIfStarted();
         return 0;
     } catch (const std::exception& e) {
         failureDetail_ = e.what();
         if (Query.isOpen()) Query.close();
-        data::ShowErrorDetail(kSelectMessage, e.what(), data::DialogType::Error);
+        data::ShowErrorDetail(dm_, kSelectMessage, e.what(), data::DialogType::Error);
         commitIfStarted();
         return 0;
     }
@@ -303,24 +306,34 @@ bool TKojinKessansyoIO::MakeBalance() {
     BalanceList.resize(static_cast<std::size_t>(BalanceCount));
     const int last = BalanceCount - 1;
     failureDetail_.clear();
-    if (!engine::LoadKessanBalance(dm_, BalanceList, last, SortList, 0, JigyoKbn, ZeiKubun, 1, last,
-                                   engine::LoadSettingsFromAccInf())) {
-        failureDetail_ = "試算表の読込に失敗しました。";
+    try {
+        engine::LoadKessanBalance(dm_, BalanceList, last, SortList, 0, JigyoKbn, ZeiKubun, 1, last,
+                                  engine::LoadSettingsOf(dm_));
+    } catch (const db::DatabaseError& e) {
+        // The load's own report: the codes, then the details into FB_ERROR.
+        if (e.gdsCode() != 0) {
+            data::ShowDbErrorReport(dm_, e, kTrialBalanceTitle);
+        } else {
+            data::ShowMessageLines(dm_, std::string(kTrialBalanceTitle) + "," + e.what(), data::DialogType::Error);
+        }
+        failureDetail_ = kTrialBalanceFailed;
         return false;
     }
-    engine::pcBalanceSheet_Calcu(BalanceList, last, 0, engine::kKindGiven, 1, 16,
-                                 engine::CalcSettingsFromAccInf(), nullptr);
+    // The statement names no profit totals; the whole year is always a valid range.
+    const std::string notice = engine::pcBalanceSheet_Calcu(BalanceList, last, 0, engine::kKindGiven, 1, 16,
+                                                            engine::CalcSettingsOf(dm_), nullptr);
+    if (!notice.empty()) dm_.Messages().error(notice);
     return true;
 }
 
 // --- TIppanKessansyoIO ----------------------------------------------------------------------------
 
 TIppanKessansyoIO::TIppanKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) {
-    ClearKessansyo(Rec, data::AccInf());
+    ClearKessansyo(Rec, dm_.AccInf);
 }
 
 int TIppanKessansyoIO::ReadKessansyo(int mode) {
-    ClearKessansyo(Rec, data::AccInf());
+    ClearKessansyo(Rec, dm_.AccInf);
     GenkaList.clear();
     SyougakuList.clear();
     if (!MakeBalance()) return 0;
@@ -384,7 +397,7 @@ int TIppanKessansyoIO::SelectIppan(int mode) {
 }
 
 void TIppanKessansyoIO::CalcIppan() {
-    statements::CalcIppan(Rec, GenkaList, SyougakuList, data::AccInf().GENKA_USE);
+    statements::CalcIppan(Rec, GenkaList, SyougakuList, dm_.AccInf.GENKA_USE);
 }
 
 }  // namespace karuneo::statements

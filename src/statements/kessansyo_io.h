@@ -105,7 +105,7 @@ protected:
     TSinkokuRow ReadSinkoku(const char* sql, TKessansyoHeader& header);
     // The statement's period: the fiscal year, or the print period when the print-period switch
     // is at least `minimumSwitch` (1 for the general statement, 2 for the other two).
-    static void ReadPeriod(TKessansyoHeader& header, int minimumSwitch);
+    void ReadPeriod(TKessansyoHeader& header, int minimumSwitch) const;
     // The header query of the real-estate and agriculture statements.
     static const char* const kSinkokuSql;
 

@@ -1,5 +1,6 @@
 #include "statements/nougyou_io.h"
 
+#include "data/data_module.h"
 #include "data/acc_info.h"
 #include "engine/tax.h"
 #include "statements/nougyou_placement.h"
@@ -102,11 +103,11 @@ void ReadItem(db::Statement& q, const char* item, Table& table, Fill fill) {
 }  // namespace
 
 TNougyouKessansyoIO::TNougyouKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) {
-    ClearKessansyo(Rec, data::AccInf());
+    ClearKessansyo(Rec, dm_.AccInf);
 }
 
 int TNougyouKessansyoIO::ReadKessansyo(int mode) {
-    ClearKessansyo(Rec, data::AccInf());
+    ClearKessansyo(Rec, dm_.AccInf);
     GenkaList.clear();
     SyougakuList.clear();
     if (!MakeBalance()) return 0;

@@ -121,11 +121,13 @@ int RunLinkProgram(int argc, char** argv) {
             log(line);
         return 1;
     }
+    // From here on every message of the run goes through the window's boxes.
+    session->Context().SetMessages(&messages);
     std::string documentDir = platform::DocumentsDir().string();
     if (documentDir.empty()) documentDir = platform::ExecutableDir().string();
 
     TQtBusyCursor cursor;
-    shell::TModuleLauncher launcher(cursor);
+    shell::TModuleLauncher launcher(cursor, messages);
     // The data selection dialog ("QvDataSenkaku") and the shared-server modules are not part of
     // this program yet, so no module is registered: the launcher answers with its interface error.
     TQtWorkRunner runner(QString::fromStdString((platform::ExecutableDir() / "progress.gif").string()));

@@ -7,9 +7,9 @@
 
 namespace karuneo::ui {
 
-TQtMessages::TQtMessages() { data::SetMessages(this); }
+TQtMessages::TQtMessages() = default;
 
-TQtMessages::~TQtMessages() { data::SetMessages(nullptr); }
+TQtMessages::~TQtMessages() = default;
 
 QString TQtMessages::BoxText(const std::string& text) {
     QString shown = QString::fromStdString(text);

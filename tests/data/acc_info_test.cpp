@@ -17,13 +17,12 @@ class AccInfoTest : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
-        AccInf() = TACCINF{};
+        dm.AccInf = TACCINF{};
         makeSystemDatabase();
         ASSERT_TRUE(dm.fnAccDefConnected());
-        SetTotalLayoutHook([this](bool mb) { layoutCalls.push_back(mb); });
     }
     void TearDown() override {
-        AccInf() = TACCINF{};
+        dm.AccInf = TACCINF{};
         DataModuleTest::TearDown();
     }
 
@@ -37,7 +36,6 @@ protected:
     }
 
     const Date today = EncodeDateOrZero(2023, 5, 15);
-    std::vector<bool> layoutCalls;
     int made = 0;
 };
 
@@ -63,7 +61,7 @@ TEST_F(AccInfoTest, ReadsTheBasicSettingsRowAndItsDerivedValues) {
     ASSERT_TRUE(fnGetAccInfo(dm, today));
     EXPECT_FALSE(dm.IBTransactionDAT.active());
     EXPECT_TRUE(messages.shown.empty());
-    const TACCINF& a = AccInf();
+    const TACCINF& a = dm.AccInf;
     EXPECT_EQ(a.SHOUGOU, "山田商店");
     EXPECT_EQ(a.DataTypeName, "個人");
     EXPECT_EQ(a.CodeTypeName, "一般");
@@ -136,7 +134,7 @@ TEST_F(AccInfoTest, DerivedPeriodsAgreeWithTheAccountingCalendar) {
         up.execute();
         tr.commit();
         ASSERT_TRUE(fnGetAccInfo(dm, c.today));
-        const TACCINF& a = AccInf();
+        const TACCINF& a = dm.AccInf;
         EXPECT_EQ(a.StartPeriodIndex, MonthToPeriodIndex(c.kaisino));
         EXPECT_EQ(a.CurrentPeriod, PeriodOfDate(c.sime, false, c.today, c.today, c.kishu));
         EXPECT_EQ(a.MonthsToKaisi, MonthsBetween(c.sime, c.kaisi, c.kishu));
@@ -149,7 +147,7 @@ TEST_F(AccInfoTest, DerivedPeriodsAgreeWithTheAccountingCalendar) {
 TEST_F(AccInfoTest, AFirstMonthOutsideTheYearIsRefusedWithTheValueFound) {
     open();
     ASSERT_TRUE(fnGetAccInfo(dm, today));
-    const std::string shougou = AccInf().SHOUGOU;
+    const std::string shougou = dm.AccInf.SHOUGOU;
     for (int kaisino : {0, 13, -1}) {
         SCOPED_TRACE(kaisino);
         messages.shown.clear();
@@ -162,12 +160,12 @@ TEST_F(AccInfoTest, AFirstMonthOutsideTheYearIsRefusedWithTheValueFound) {
                   std::string::npos)
             << text;
         EXPECT_NE(text.find(KaisinoOutOfRangeText(kaisino)), std::string::npos) << text;
-        EXPECT_EQ(AccInf().SHOUGOU, shougou);
+        EXPECT_EQ(dm.AccInf.SHOUGOU, shougou);
         EXPECT_FALSE(dm.IBTransactionDAT.active());
     }
     execDat("UPDATE ACCDEF1 SET KAISINO=12");
     EXPECT_TRUE(fnGetAccInfo(dm, today));
-    EXPECT_EQ(AccInf().StartPeriodIndex, 14);
+    EXPECT_EQ(dm.AccInf.StartPeriodIndex, 14);
 }
 
 TEST_F(AccInfoTest, SystemAccountsAndLayoutFollowTheDataKind) {
@@ -190,12 +188,11 @@ TEST_F(AccInfoTest, SystemAccountsAndLayoutFollowTheDataKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dataType * 10 + c.codeType);
-        layoutCalls.clear();
         open(c.dataType, c.codeType);
         account("現金", "111", "1111");
         account("元入金", "311", "3111");
         ASSERT_TRUE(fnGetAccInfo(dm, today));
-        const TACCINF& a = AccInf();
+        const TACCINF& a = dm.AccInf;
         std::set<std::string> names;
         for (const auto& [name, codes] : a.SystemAccounts) names.insert(name);
         EXPECT_EQ(names, c.names);
@@ -205,7 +202,7 @@ TEST_F(AccInfoTest, SystemAccountsAndLayoutFollowTheDataKind) {
         }
         EXPECT_EQ(dm.DataType, c.dataType);
         EXPECT_EQ(dm.CodeType, c.codeType);
-        EXPECT_EQ(layoutCalls, std::vector<bool>{c.businessType});
+        EXPECT_EQ(dm.BusinessTypeLayout, c.businessType);
     }
 }
 
@@ -218,7 +215,7 @@ TEST_F(AccInfoTest, OlderDataSetsWithoutOptionalColumnsStillRead) {
     execDat("ALTER TABLE ACCDEF1 DROP WEB_HOLDER");
     execDat("DROP TABLE TUSIN_ID");
     ASSERT_TRUE(fnGetAccInfo(dm, today));
-    const TACCINF& a = AccInf();
+    const TACCINF& a = dm.AccInf;
     EXPECT_EQ(a.KESSAN_KIKAN, 0);
     EXPECT_EQ(a.KURIKOSI1, 1);  // the tax mode stands in for the missing columns
     EXPECT_EQ(a.KURIKOSI2, 1);
@@ -237,13 +234,13 @@ TEST_F(AccInfoTest, GeneratedDataSetsOfEveryKind) {
         SCOPED_TRACE(std::string(admin::BooksKindName(kind)));
         admin::UserDatabaseOptions o;
         o.folder = dir.path() / ("gen" + std::to_string(++made));
-        o.login = TDM::ConnectionParams();
+        o.login = dm.ConnectionParams();
         admin::CreateUserDatabase(o, admin::GenerateBooks(kind, 2023, 7, 0, true));
         ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
 
         ASSERT_TRUE(fnGetAccInfo(dm, EncodeDateOrZero(2023, 8, 31)));
         EXPECT_TRUE(messages.shown.empty());
-        const TACCINF& a = AccInf();
+        const TACCINF& a = dm.AccInf;
         EXPECT_EQ(a.DATATYPE, admin::DataTypeOf(kind));
         EXPECT_EQ(a.CODETYPE, admin::CodeTypeOf(kind));
         EXPECT_EQ(a.KISHU, EncodeDateOrZero(2023, 1, 1));
@@ -263,13 +260,13 @@ TEST_F(AccInfoTest, GeneratedDataSetsOfEveryKind) {
 
 TEST_F(AccInfoTest, FailuresReportedAndTheTransactionCommitted) {
     open();
-    AccInf().SHOUGOU = "前のデータ";
+    dm.AccInf.SHOUGOU = "前のデータ";
     execDat("DELETE FROM ACCDEF1");
     EXPECT_FALSE(fnGetAccInfo(dm, today));
     EXPECT_TRUE(shownContaining("基本情報の取得に失敗しました。\r"));
     EXPECT_TRUE(shownContaining("基本設定(ACCDEF1)のレコードが見つかりませんでした。"));
     EXPECT_FALSE(dm.IBTransactionDAT.active());
-    EXPECT_EQ(AccInf().SHOUGOU, "前のデータ");  // a failed read leaves the last good settings
+    EXPECT_EQ(dm.AccInf.SHOUGOU, "前のデータ");  // a failed read leaves the last good settings
 
     messages.shown.clear();
     open(2, 5);  // a code type this program cannot handle

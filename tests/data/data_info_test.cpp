@@ -14,7 +14,7 @@
 #include "core/cp932.h"
 #include "core/date.h"
 #include "core/ini_file.h"
-#include "data/system_def.h"
+#include "data/app_context.h"
 #include "db/database.h"
 #include "db/script.h"
 #include "db/statement.h"
@@ -34,16 +34,15 @@ db::ConnectParams Embedded() {
     return p;
 }
 
-// A data folder in a temporary directory; the process-wide environment is put back afterwards.
+// A data folder in a temporary directory, read and written in a context of the test's own.
 class DataInfoTest : public ::testing::Test {
 protected:
     DataInfoTest() {
-        SystemDef() = TSystemDef{};
-        SystemDef().DbUser = "SYSDBA";
+        context.Env.DbUser = "SYSDBA";
         folder = (tmp.path() / "0007").string();
         fs::create_directories(folder);
     }
-    ~DataInfoTest() override { SystemDef() = TSystemDef{}; }
+    TAppContext context;
 
     fs::path iniPath() const { return fs::path(folder) / "qxacc.ini"; }
     // Written as the suite writes it: CP932.
@@ -53,7 +52,7 @@ protected:
 
     TDataInfomationRec read() {
         TDataInfomationRec rec;
-        EXPECT_TRUE(ReadIniFile("", folder, rec));
+        EXPECT_TRUE(ReadIniFile(context, "", folder, rec));
         return rec;
     }
 
@@ -106,7 +105,7 @@ TEST_F(DataInfoTest, StatusWords) {
 
 TEST_F(DataInfoTest, WrittenRecordReadsBackUnchanged) {
     const TDataInfomationRec written = Sample();
-    WriteIniFile(folder, "", written);
+    WriteIniFile(context, folder, "", written);
     EXPECT_EQ(read(), written);
 
     IniFile ini(iniPath());
@@ -136,7 +135,7 @@ TEST_F(DataInfoTest, ValuesAreStoredInAFormTheFileCanHold) {
     TDataInfomationRec rec = Sample();
     rec.Shougou = "山田\r\n商店";
     TRunWarnings warnings;
-    WriteIniFile(folder, "", rec, &warnings);
+    WriteIniFile(context, folder, "", rec, &warnings);
     EXPECT_EQ(read().Shougou, "山田 商店");
     EXPECT_EQ(warnings.Items(),
               std::vector<std::string>{iniPath().string() +
@@ -147,7 +146,7 @@ TEST_F(DataInfoTest, OperatorKeysAreWrittenOnlyForAnOperator) {
     TDataInfomationRec rec = Sample();
     rec.OpCode = 0;
     rec.ShareOpCode = 0;
-    WriteIniFile(folder, "", rec);
+    WriteIniFile(context, folder, "", rec);
 
     IniFile ini(iniPath());
     EXPECT_FALSE(ini.valueExists("DATASTS", "OPCODE"));
@@ -162,7 +161,7 @@ TEST_F(DataInfoTest, OperatorKeysAreWrittenOnlyForAnOperator) {
 TEST_F(DataInfoTest, OneSectionIsReplacedWholeAndTheOtherLeftAlone) {
     writeIni("[DATASTS]\r\nSTATUS=4\r\nSTALE=1\r\n[DATAINFO]\r\nSHOUGOU=旧\r\nSTALE=1\r\n");
     TDataInfomationRec rec = Sample();
-    WriteIniFile(folder, "datainfo", rec);
+    WriteIniFile(context, folder, "datainfo", rec);
 
     IniFile ini(iniPath());
     EXPECT_EQ(ini.readString("DATASTS", "STATUS"), "4");
@@ -186,11 +185,11 @@ TEST_F(DataInfoTest, MissingKeysReadAsTheirDefaults) {
 
 TEST_F(DataInfoTest, FoldersWithoutDataGiveTheClearedRecord) {
     TDataInfomationRec rec = Sample();
-    EXPECT_TRUE(ReadIniFile("", "  ", rec));
+    EXPECT_TRUE(ReadIniFile(context, "", "  ", rec));
     EXPECT_EQ(rec, TDataInfomationRec{});
 
     rec = Sample();
-    EXPECT_TRUE(ReadIniFile("", folder, rec));  // empty folder
+    EXPECT_TRUE(ReadIniFile(context, "", folder, rec));  // empty folder
     EXPECT_EQ(rec.Status, 0);
     EXPECT_EQ(rec, TDataInfomationRec{});
 }
@@ -204,55 +203,55 @@ TEST_F(DataInfoTest, UnreadableFileGivesDefaultsNotAnError) {
 }
 
 TEST_F(DataInfoTest, ClientModeIsRefusedPlainly) {
-    SystemDef().InstallMode = 1;
+    context.Env.InstallMode = 1;
     TDataInfomationRec rec;
-    EXPECT_THROW(ReadIniFile("server", folder, rec), DataInfoError);
+    EXPECT_THROW(ReadIniFile(context, "server", folder, rec), DataInfoError);
 }
 
 TEST_F(DataInfoTest, StatusRecordsTheSignedInOperatorUntilNormalAgain) {
-    SystemDef().Operator.code = 100000003;
-    SystemDef().Operator.name = "経理担当";
-    WriteIniFile(folder, "", Sample());
+    context.Env.Operator.code = 100000003;
+    context.Env.Operator.name = "経理担当";
+    WriteIniFile(context, folder, "", Sample());
 
-    SetStatus(folder, 2);
+    SetStatus(context, folder, 2);
     TDataInfomationRec rec = read();
     EXPECT_EQ(rec.Status, 2);
     EXPECT_EQ(rec.OpCode, 100000003);
     EXPECT_EQ(rec.OpName, "経理担当");
     EXPECT_EQ(rec.Shougou, "山田商店");  // the rest of the file is untouched
 
-    SetStatus(folder, 1);
+    SetStatus(context, folder, 1);
     IniFile ini(iniPath());
     EXPECT_EQ(ini.readString("DATASTS", "STATUS"), "1");
     EXPECT_FALSE(ini.valueExists("DATASTS", "OPCODE"));
     EXPECT_FALSE(ini.valueExists("DATASTS", "OPERATOR"));
 
-    SetShareStatus(folder, 2);
+    SetShareStatus(context, folder, 2);
     rec = read();
     EXPECT_EQ(rec.ShareStatus, 2);
     EXPECT_EQ(rec.ShareOpCode, 100000003);
     EXPECT_EQ(rec.ShareOpName, "経理担当");
-    SetShareStatus(folder, 1);
+    SetShareStatus(context, folder, 1);
     EXPECT_FALSE(IniFile(iniPath()).valueExists("DATASTS", "SHARE_OPCODE"));
 }
 
 TEST_F(DataInfoTest, StatusIsNotWrittenInClientMode) {
-    SystemDef().InstallMode = 1;
-    SetStatus(folder, 2);
-    SetShareStatus(folder, 2);
-    EXPECT_FALSE(MarkShareStatus(folder, 2));
+    context.Env.InstallMode = 1;
+    SetStatus(context, folder, 2);
+    SetShareStatus(context, folder, 2);
+    EXPECT_FALSE(MarkShareStatus(context, folder, 2));
     EXPECT_FALSE(fs::exists(iniPath()));
 }
 
 TEST_F(DataInfoTest, MarkShareStatusWritesOnlyAChange) {
-    SystemDef().Operator.code = 100000001;
+    context.Env.Operator.code = 100000001;
     writeIni("[DATASTS]\r\nSTATUS=1\r\n");  // share status missing: free
-    EXPECT_FALSE(MarkShareStatus(folder, 1));
+    EXPECT_FALSE(MarkShareStatus(context, folder, 1));
     EXPECT_FALSE(IniFile(iniPath()).valueExists("DATASTS", "SHARE_STATUS"));
-    EXPECT_TRUE(MarkShareStatus(folder, 2));
+    EXPECT_TRUE(MarkShareStatus(context, folder, 2));
     EXPECT_EQ(read().ShareStatus, 2);
-    EXPECT_FALSE(MarkShareStatus(folder, 2));
-    EXPECT_TRUE(MarkShareStatus(folder, 1));
+    EXPECT_FALSE(MarkShareStatus(context, folder, 2));
+    EXPECT_TRUE(MarkShareStatus(context, folder, 1));
 }
 
 // A user database made from the user schema with just the rows the summary reads. The schema
@@ -383,7 +382,7 @@ TEST_F(DataInfoDatabaseTest, DatabaseWithoutInformationFileGetsOneWritten) {
 TEST_F(DataInfoDatabaseTest, DatabaseThatCannotBeOpenedReadsAsStatusZero) {
     std::ofstream(databaseFile(), std::ios::binary) << "not a database";
     TDataInfomationRec rec = Sample();
-    EXPECT_TRUE(ReadIniFile("", folder, rec));
+    EXPECT_TRUE(ReadIniFile(context, "", folder, rec));
     EXPECT_EQ(rec.Status, 0);
     EXPECT_FALSE(fs::exists(iniPath()));
 }

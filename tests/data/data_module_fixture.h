@@ -1,5 +1,5 @@
-// A data module on real embedded databases in a temporary folder: the run-time environment,
-// the application identity, the messages and the hooks are set for each test and reset after it.
+// A data module on real embedded databases in a temporary folder, in an application context of
+// the test's own: the run-time environment, the identity and the scripted messages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "core/login_defaults.h"
 #include "data/data_module.h"
 #include "data/error_report.h"
-#include "data/system_def.h"
+#include "data/app_context.h"
 #include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -32,10 +32,7 @@ protected:
     void SetUp() override {
         setenv("KARUNEO_DATA_ROOT", dir.path().c_str(), 1);
         setenv("XDG_DATA_HOME", (dir.path() / "xdg").c_str(), 1);
-        SystemDef() = TSystemDef{};
-        AppInfo() = DefaultAppInfo();
-        ResetFatalStateForTests();
-        TSystemDef& def = SystemDef();
+        TSystemDef& def = context.Env;
         def.DataDir = dir.path().string();
         def.LogDir = (dir.path() / "log").string();
         def.InstallDir = dir.path().string();
@@ -48,30 +45,23 @@ protected:
         def.Operator.name = "管理者";
         def.Operator.jobClass = 9;
         fs::create_directories(def.LogDir);
-        SetDM(&dm);
     }
 
     void TearDown() override {
-        SetDataCheckHook(nullptr);
-        SetDataListUpdateHook(nullptr);
-        SetTotalLayoutHook(nullptr);
-        SetDM(nullptr);
+        dm.Caches.Clear();
         dm.IBDatabaseDEF.forceClose();
         dm.IBDatabaseDAT.forceClose();
-        ResetFatalStateForTests();
-        SystemDef() = TSystemDef{};
-        AppInfo() = DefaultAppInfo();
         unsetenv("KARUNEO_DATA_ROOT");
         unsetenv("XDG_DATA_HOME");
     }
 
-    // The system database as the installer makes it, in SystemDef().SysDataDir.
+    // The system database as the installer makes it, in context.Env.SysDataDir.
     void makeSystemDatabase() {
         admin::SystemDatabaseOptions o;
-        o.folder = SystemDef().SysDataDir;
+        o.folder = context.Env.SysDataDir;
         o.slotRoot = dir.path() / "data";
         o.dataListCount = 3;
-        o.login = TDM::ConnectionParams();
+        o.login = dm.ConnectionParams();
         admin::CreateSystemDatabase(o);
     }
 
@@ -81,9 +71,9 @@ protected:
                                  int codeType = 1) {
         const fs::path folder = dir.path() / name;
         fs::create_directories(folder);
-        const fs::path file = folder / AppInfo().Zaimu.DataFile;
+        const fs::path file = folder / context.AppInfo.Zaimu.DataFile;
         fs::copy_file(userSchemaTemplate(), file);
-        db::Database d = db::Database::attach(file.string(), TDM::ConnectionParams());
+        db::Database d = db::Database::attach(file.string(), dm.ConnectionParams());
         {
             db::Transaction tr(d);
             tr.start();
@@ -113,8 +103,10 @@ protected:
         static karuneo::test::TempDir templateDir;
         const fs::path file = templateDir.path() / "template.fdb";
         if (!fs::exists(file)) {
-            db::ConnectParams p = TDM::ConnectionParams();
-            if (p.user.empty()) p.user = DefaultDbUser();
+            db::ConnectParams p;
+            p.user = DefaultDbUser();
+            p.password = DefaultDbPassword();
+            p.lcCtype = "SJIS_0208";
             p.pageSize = 16384;
             db::Database d = db::Database::create(file.string(), p);
             db::ExecuteScript(d, schema::UserSchemaSql());
@@ -146,8 +138,9 @@ protected:
     }
 
     karuneo::test::TempDir dir;
-    karuneo::test::ScriptedMessages messages;
-    TDM dm;
+    TAppContext context;
+    karuneo::test::ScriptedMessages messages{context};
+    TDM dm{context};
 };
 
 }  // namespace karuneo::data::test

@@ -73,17 +73,17 @@ TEST_F(DataModuleTest, UnknownKindsAreRefusedWithTheirNumbers) {
 }
 
 TEST_F(DataModuleTest, BusinessTypeDataAndTheLayoutSwitch) {
-    std::vector<bool> switched;
-    SetTotalLayoutHook([&](bool mb) { switched.push_back(mb); });
     dm.DataType = 3;
     dm.CodeType = 1;
     EXPECT_TRUE(dm.fnIsMbData());
+    EXPECT_TRUE(dm.BusinessTypeLayout);
     dm.DataType = 2;
     EXPECT_FALSE(dm.fnIsMbData());
+    EXPECT_FALSE(dm.BusinessTypeLayout);
     dm.DataType = 3;
     dm.CodeType = 2;
     EXPECT_FALSE(dm.fnIsMbData());
-    EXPECT_EQ(switched, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(dm.BusinessTypeLayout);
 }
 
 TEST_F(DataModuleTest, ExistenceOfTablesAndFields) {
@@ -165,7 +165,7 @@ TEST_F(DataModuleTest, JournalCountErrorsAreLoggedSilentlyAndPassedOn) {
     EXPECT_THROW(dm.GetSiwakeCount(""), db::DatabaseError);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(dm.IBTransactionDAT.active());
-    EXPECT_TRUE(fs::exists(fs::path(SystemDef().LogDir) / "ErrFbAccess.log"));
+    EXPECT_TRUE(fs::exists(fs::path(context.Env.LogDir) / "ErrFbAccess.log"));
 }
 
 TEST_F(DataModuleTest, OperatorRightsAndTheUsualBranch) {
@@ -176,7 +176,7 @@ TEST_F(DataModuleTest, OperatorRightsAndTheUsualBranch) {
     execDat("INSERT INTO SISETUMST (SCODE, SNAME, XSTR) VALUES ('02', '支店', '')");
 
     // Operator management is off after installation: everybody may, no query needed.
-    SystemDef().Operator.jobClass = 1;
+    context.Env.Operator.jobClass = 1;
     EXPECT_TRUE(dm.fnOpeDataRight());
     // Without branches in use: the whole company.
     EXPECT_EQ(dm.GetOpeDefSisetu(), "山田商店");
@@ -201,7 +201,7 @@ TEST_F(DataModuleTest, OperatorRightsAndTheUsualBranch) {
     execDef("DELETE FROM SYSTEMINI WHERE REC=20");
     EXPECT_FALSE(dm.fnOpeDataRight());
     // An administrator is never restricted.
-    SystemDef().Operator.jobClass = 9;
+    context.Env.Operator.jobClass = 9;
     EXPECT_TRUE(dm.fnOpeDataRight());
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -32,7 +32,7 @@ TEST_F(DataModuleTest, InUseCheckMatchesANormalisedPath) {
     fs::create_directory_symlink(folder, dir.path() / "alias");
     ASSERT_TRUE(dm.fnAccDatConnected("", folder));
     // Listing the attached databases needs the server administrator's login.
-    SystemDef().DbUser = "SYSDBA";
+    context.Env.DbUser = "SYSDBA";
 
     // Keeping the own connection: the embedded engine sees it, under any spelling of the path.
     EXPECT_TRUE(dm.AccDatInConnection(1, "", true, folder));

@@ -26,16 +26,16 @@ TEST_F(DataModuleTest, ConnectionStringByInstallModeAndHost) {
         {1, "localhost", "localhost:/d/0001/qxacc.fdb"},
     };
     for (const Case& c : cases) {
-        SystemDef().InstallMode = static_cast<std::uint8_t>(c.mode);
+        context.Env.InstallMode = static_cast<std::uint8_t>(c.mode);
         EXPECT_EQ(dm.DatabaseName(c.host, "/d/0001", "qxacc.fdb"), c.expected) << c.mode << " " << c.host;
     }
     EXPECT_EQ(dm.DatabaseName("", "/d/0001/", "qxacc.fdb"), "/d/0001/qxacc.fdb");
 }
 
 TEST_F(DataModuleTest, ConnectionParamsComeFromTheEnvironment) {
-    SystemDef().DbUser = "ALICE";
-    SystemDef().DbPassword = "secret";
-    const db::ConnectParams p = TDM::ConnectionParams();
+    context.Env.DbUser = "ALICE";
+    context.Env.DbPassword = "secret";
+    const db::ConnectParams p = dm.ConnectionParams();
     EXPECT_EQ(p.user, "ALICE");
     EXPECT_EQ(p.password, "secret");
     EXPECT_EQ(p.lcCtype, "SJIS_0208");
@@ -46,7 +46,7 @@ TEST_F(DataModuleTest, SystemDatabaseConnectsOnceAndKeepsAnOpenConnection) {
     ASSERT_TRUE(dm.fnAccDefConnected());
     const std::string name = dm.IBDatabaseDEF.name();
     // Already connected: nothing is rebuilt, even when the inputs would now give another name.
-    SystemDef().SysDataDir = (dir.path() / "elsewhere").string();
+    context.Env.SysDataDir = (dir.path() / "elsewhere").string();
     EXPECT_TRUE(dm.fnAccDefConnected("otherhost"));
     EXPECT_EQ(dm.IBDatabaseDEF.name(), name);
     EXPECT_TRUE(messages.shown.empty());
@@ -68,7 +68,7 @@ TEST_F(DataModuleTest, RegisteredConnectionMarksTheFolderInUseAndDisconnectRelea
     EXPECT_EQ(dm.DatFolder(), folder);
 
     TDataInfomationRec rec;
-    ASSERT_TRUE(ReadIniFile("", folder, rec));
+    ASSERT_TRUE(ReadIniFile(context, "", folder, rec));
     EXPECT_EQ(rec.Status, 2);
     EXPECT_EQ(rec.OpCode, admin::SignInCode(1));
     EXPECT_EQ(rec.OpName, "管理者");
@@ -77,7 +77,7 @@ TEST_F(DataModuleTest, RegisteredConnectionMarksTheFolderInUseAndDisconnectRelea
     EXPECT_TRUE(dm.AccDatDisconnect("", true));
     EXPECT_FALSE(dm.IBDatabaseDAT.connected());
     EXPECT_TRUE(dm.DatFolder().empty());
-    ASSERT_TRUE(ReadIniFile("", folder, rec));
+    ASSERT_TRUE(ReadIniFile(context, "", folder, rec));
     EXPECT_EQ(rec.Status, 1);
     EXPECT_EQ(rec.OpCode, 0);
     EXPECT_TRUE(messages.shown.empty());
@@ -86,9 +86,9 @@ TEST_F(DataModuleTest, RegisteredConnectionMarksTheFolderInUseAndDisconnectRelea
 TEST_F(DataModuleTest, ConnectionWithoutRegisterFlagWritesNoInformationFile) {
     const std::string folder = makeUserDatabase("0001");
     ASSERT_TRUE(dm.fnAccDatConnected("", folder, false));
-    EXPECT_FALSE(fs::exists(fs::path(folder) / DataInfoFileName()));
+    EXPECT_FALSE(fs::exists(fs::path(folder) / DataInfoFileName(context.AppInfo)));
     dm.AccDatDisconnect();
-    EXPECT_FALSE(fs::exists(fs::path(folder) / DataInfoFileName()));
+    EXPECT_FALSE(fs::exists(fs::path(folder) / DataInfoFileName(context.AppInfo)));
 }
 
 TEST_F(DataModuleTest, UserConnectionIsAlwaysReopened) {
@@ -103,14 +103,14 @@ TEST_F(DataModuleTest, UserConnectionIsAlwaysReopened) {
 }
 
 TEST_F(DataModuleTest, CurrentDataPathIsUsedWhenNoFolderIsGiven) {
-    SystemDef().DataPath = makeUserDatabase("0002");
+    context.Env.DataPath = makeUserDatabase("0002");
     ASSERT_TRUE(dm.fnAccDatConnected());
-    EXPECT_EQ(dm.IBDatabaseDAT.name(), (fs::path(SystemDef().DataPath) / "qxacc.fdb").string());
+    EXPECT_EQ(dm.IBDatabaseDAT.name(), (fs::path(context.Env.DataPath) / "qxacc.fdb").string());
 }
 
 TEST_F(DataModuleTest, MissingUserDatabaseFailsWithTheMessageAndNoDamageCheck) {
     int hookCalls = 0;
-    SetDataCheckHook([&](const std::string&, const std::string&, bool) { return ++hookCalls; });
+    dm.DataCheckHook = ([&](const std::string&, const std::string&, bool) { return ++hookCalls; });
     EXPECT_FALSE(dm.fnAccDatConnected("", (dir.path() / "nowhere").string(), true));
     EXPECT_FALSE(dm.IBDatabaseDAT.connected());
     EXPECT_TRUE(
@@ -132,7 +132,7 @@ TEST_F(DataModuleTest, DamagedUserDatabaseIsHandedToTheDataCheck) {
     }
     std::string seenFolder;
     bool seenQuiet = false;
-    SetDataCheckHook([&](const std::string&, const std::string& f, bool quiet) {
+    dm.DataCheckHook = ([&](const std::string&, const std::string& f, bool quiet) {
         seenFolder = f;
         seenQuiet = quiet;
         return 1;
@@ -148,7 +148,7 @@ TEST_F(DataModuleTest, DamagedUserDatabaseIsHandedToTheDataCheck) {
 TEST_F(DataModuleTest, AFolderNameTheLibraryCannotTakeIsRefusedForThatReason) {
     const std::string good = makeUserDatabase("0001");
     int hookCalls = 0;
-    SetDataCheckHook([&](const std::string&, const std::string&, bool) { return ++hookCalls; });
+    dm.DataCheckHook = ([&](const std::string&, const std::string&, bool) { return ++hookCalls; });
     const struct {
         std::string name;
         const char* reason;
@@ -176,13 +176,13 @@ TEST_F(DataModuleTest, AFolderNameTheLibraryCannotTakeIsRefusedForThatReason) {
         EXPECT_EQ(text.find("DBファイルが削除、破損"), std::string::npos) << text;
         EXPECT_NE(text.find("[詳細情報]\r" + (dir.path() / c.shownFolder).string()), std::string::npos)
             << text;
-        EXPECT_FALSE(fs::exists(folder / DataInfoFileName()));
+        EXPECT_FALSE(fs::exists(folder / DataInfoFileName(context.AppInfo)));
     }
     EXPECT_EQ(hookCalls, 0) << "a name is no damage";
 
     // The system database's folder alike; without the report flag the refusal is passed on.
     messages.shown.clear();
-    SystemDef().SysDataDir = (dir.path() / "sys:1").string();
+    context.Env.SysDataDir = (dir.path() / "sys:1").string();
     EXPECT_FALSE(dm.fnAccDefConnected());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(
@@ -199,7 +199,7 @@ TEST_F(DataModuleTest, ANameTheInformationFileCannotHoldIsStoredReplacedAndRepor
     const std::string folder = makeUserDatabase("0001");
     {
         db::Database d =
-            db::Database::attach((fs::path(folder) / "qxacc.fdb").string(), TDM::ConnectionParams());
+            db::Database::attach((fs::path(folder) / "qxacc.fdb").string(), dm.ConnectionParams());
         db::Transaction tr(d);
         tr.start();
         // Written as raw bytes, as another program may have: 0x85 0x40 is no CP932 character.
@@ -211,7 +211,7 @@ TEST_F(DataModuleTest, ANameTheInformationFileCannotHoldIsStoredReplacedAndRepor
         tr.commit();
     }
     ASSERT_TRUE(dm.fnAccDatConnected("", folder, true));
-    const fs::path ini = fs::path(folder) / DataInfoFileName();
+    const fs::path ini = fs::path(folder) / DataInfoFileName(context.AppInfo);
     EXPECT_EQ(IniFile(ini).readString("DATAINFO", "SHOUGOU"), "山田 &#65533;AB");
     EXPECT_EQ(IniFile(ini).readString("DATAINFO", "DATALISTNAME"), "A B");
     EXPECT_EQ(IniFile(ini).readInteger("DATASTS", "STATUS", 0), 2);
@@ -230,7 +230,7 @@ TEST_F(DataModuleTest, ANameTheInformationFileCannotHoldIsStoredReplacedAndRepor
 // A registration that cannot be written fails the connection and leaves nothing attached.
 TEST_F(DataModuleTest, AConnectionWhoseRegistrationFailsIsClosed) {
     const std::string folder = makeUserDatabase("0001");
-    fs::create_directories(fs::path(folder) / DataInfoFileName());  // a folder where the file goes
+    fs::create_directories(fs::path(folder) / DataInfoFileName(context.AppInfo));  // a folder where the file goes
     EXPECT_FALSE(dm.fnAccDatConnected("", folder, true));
     EXPECT_FALSE(dm.IBDatabaseDAT.connected());
     EXPECT_TRUE(dm.DatFolder().empty());
@@ -242,7 +242,7 @@ TEST_F(DataModuleTest, NotifyDataDamageFollowsTheHookAndTheSetting) {
     EXPECT_EQ(dm.NotifyDataDamage("", "/x", true, true), 1);
 
     int calls = 0;
-    SetDataCheckHook([&](const std::string&, const std::string&, bool) {
+    dm.DataCheckHook = ([&](const std::string&, const std::string&, bool) {
         ++calls;
         return -3;
     });
@@ -261,7 +261,7 @@ TEST_F(DataModuleTest, DisconnectWithListUpdateCallsTheRegisteredListUpdate) {
     ASSERT_TRUE(dm.fnAccDatConnected("", folder));
     std::string updatedFolder;
     int updatedStatus = -1;
-    SetDataListUpdateHook([&](const std::string& f, const TDataInfomationRec& rec) {
+    dm.DataListUpdateHook = ([&](const std::string& f, const TDataInfomationRec& rec) {
         updatedFolder = f;
         updatedStatus = rec.Status;
     });
@@ -269,7 +269,7 @@ TEST_F(DataModuleTest, DisconnectWithListUpdateCallsTheRegisteredListUpdate) {
     EXPECT_EQ(updatedFolder, folder);
     EXPECT_EQ(updatedStatus, 1);
     // The register flag was off: no information file.
-    EXPECT_FALSE(fs::exists(fs::path(folder) / DataInfoFileName()));
+    EXPECT_FALSE(fs::exists(fs::path(folder) / DataInfoFileName(context.AppInfo)));
 }
 
 TEST_F(DataModuleTest, DropDatabaseDeletesTheFileAndRefusesAnEmptyFolder) {
@@ -280,14 +280,6 @@ TEST_F(DataModuleTest, DropDatabaseDeletesTheFileAndRefusesAnEmptyFolder) {
     EXPECT_FALSE(dm.AccDatDropDatabase("", folder));
     EXPECT_TRUE(
         shownContaining("ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。"));
-}
-
-TEST_F(DataModuleTest, ProcessWideModule) {
-    EXPECT_TRUE(HasDM());
-    EXPECT_EQ(&DM(), &dm);
-    SetDM(nullptr);
-    EXPECT_FALSE(HasDM());
-    EXPECT_THROW(DM(), std::logic_error);
 }
 
 }  // namespace

@@ -76,13 +76,11 @@ void ExpectRecentLocalTime(const std::string& text) {
     EXPECT_LT(std::abs(diff), 180.0) << text;
 }
 
-// The run-time environment of a report, messages recorded, no data module.
+// The run-time environment of a report, messages recorded, a data module that opens nothing.
 class ErrorReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetFatalStateForTests();
-        SystemDef() = TSystemDef{};
-        TSystemDef& def = SystemDef();
+        TSystemDef& def = context.Env;
         def.LogDir = (dir.path() / "log").string();
         def.InstallDir = (dir.path() / "install").string();
         fs::create_directories(def.InstallDir);
@@ -92,25 +90,23 @@ protected:
         def.ProgramVersion = "1.4.2";
         def.HostName = "dbsrv";
         def.DbPassword = "secretpw";
-        SetReportDataVersion("8.1.2");
-    }
-    void TearDown() override {
-        ResetFatalStateForTests();
-        SystemDef() = TSystemDef{};
+        dm.Reports.DataVersion = "8.1.2";
     }
 
     fs::path logFile(const char* ext) const {
-        return fs::path(SystemDef().LogDir) / (std::string("ErrFbAccess") + ext);
+        return fs::path(context.Env.LogDir) / (std::string("ErrFbAccess") + ext);
     }
 
     karuneo::test::TempDir dir;
-    karuneo::test::ScriptedMessages messages;
+    TAppContext context;
+    karuneo::test::ScriptedMessages messages{context};
+    TDM dm{context};
 };
 
 const db::DatabaseError kLockConflict("lock conflict on no wait transaction", 335544345, -901);
 
 TEST_F(ErrorReportTest, LogLinesHaveTheirFieldsAndNoPassword) {
-    ShowFbError(kLockConflict, "TDM.Test", "読めませんでした。");
+    ShowFbError(dm, kLockConflict, "TDM.Test", "読めませんでした。");
 
     const std::vector<std::string> lines = ReadCp932Lines(logFile(".txt"));
     ASSERT_EQ(lines.size(), 2u);
@@ -133,8 +129,8 @@ TEST_F(ErrorReportTest, LogLinesHaveTheirFieldsAndNoPassword) {
 }
 
 TEST_F(ErrorReportTest, LogIsAppendedTextIsRewrittenBothInCp932) {
-    ShowFbError(kLockConflict, "TDM.First", "");
-    ShowFbError(db::DatabaseError("I/O error", 335544344, -902), "TDM.Second", "");
+    ShowFbError(dm, kLockConflict, "TDM.First", "");
+    ShowFbError(dm, db::DatabaseError("I/O error", 335544344, -902), "TDM.Second", "");
 
     const std::vector<std::string> log = ReadCp932Lines(logFile(".log"));
     const std::vector<std::string> txt = ReadCp932Lines(logFile(".txt"));
@@ -166,7 +162,7 @@ TEST_F(ErrorReportTest, ExplanationInTheLogDependsOnCodeAndSqlCode) {
         {335544336, -913, "（デッドロック：変更できません。）"},
     };
     for (const Case& c : cases) {
-        ShowFbError(db::DatabaseError("server text", c.code, c.sqlCode), "T.Op", "");
+        ShowFbError(dm, db::DatabaseError("server text", c.code, c.sqlCode), "T.Op", "");
         const std::vector<std::string> lines = ReadCp932Lines(logFile(".txt"));
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], "Error=T.Op [" + std::to_string(c.code) + "] (" + std::to_string(c.sqlCode) +
@@ -176,14 +172,14 @@ TEST_F(ErrorReportTest, ExplanationInTheLogDependsOnCodeAndSqlCode) {
 }
 
 TEST_F(ErrorReportTest, MessageIsShownWithCodeClientTextAndExplanation) {
-    ShowFbError(kLockConflict, "TDM.Test", "読めませんでした。");
+    ShowFbError(dm, kLockConflict, "TDM.Test", "読めませんでした。");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].type, DialogType::Error);
     EXPECT_EQ(messages.shown[0].buttons, Buttons::Ok);
     EXPECT_EQ(messages.shown[0].text,
               "読めませんでした。\r\r[詳細情報]\rIBXエラーコード:335544345\r"
               "lock conflict on no wait transaction\r（NO WAIT トランザクションのロックが衝突しています）");
-    EXPECT_FALSE(IsFatalState());
+    EXPECT_FALSE(dm.Reports.Fatal);
 }
 
 // The client library's messages have several lines: each becomes a line of its own with CR LF,
@@ -191,8 +187,8 @@ TEST_F(ErrorReportTest, MessageIsShownWithCodeClientTextAndExplanation) {
 TEST_F(ErrorReportTest, AMessageOfSeveralLinesIsWrittenWithCrLfLineEnds) {
     const db::DatabaseError e("Dynamic SQL Error\n-SQL error code = -204\r\n-Table unknown\r-NO_SUCH",
                               335544569, -204);
-    ShowFbError(e, "TDM.Test", "");
-    ShowDbErrorReport(e, "試算表");
+    ShowFbError(dm, e, "TDM.Test", "");
+    ShowDbErrorReport(dm, e, "試算表");
 
     const std::vector<std::string> txt = ReadCp932Lines(logFile(".txt"));
     ASSERT_EQ(txt.size(), 5u);
@@ -201,7 +197,7 @@ TEST_F(ErrorReportTest, AMessageOfSeveralLinesIsWrittenWithCrLfLineEnds) {
     EXPECT_EQ(std::vector<std::string>(txt.begin() + 2, txt.end()),
               (std::vector<std::string>{"-SQL error code = -204", "-Table unknown", "-NO_SUCH"}));
     EXPECT_EQ(ReadCp932Lines(logFile(".log")), txt);
-    const std::vector<std::string> report = ReadCp932Lines(fs::path(SystemDef().InstallDir) / "FB_ERROR.TXT");
+    const std::vector<std::string> report = ReadCp932Lines(fs::path(context.Env.InstallDir) / "FB_ERROR.TXT");
     ASSERT_GE(report.size(), 6u);
     EXPECT_EQ(report[2], "Dynamic SQL Error");
     EXPECT_EQ(report[5], "-NO_SUCH");
@@ -212,26 +208,26 @@ TEST_F(ErrorReportTest, AMessageOfSeveralLinesIsWrittenWithCrLfLineEnds) {
 TEST_F(ErrorReportTest, ANameThatIsNotUtf8IsLoggedReadably) {
     db::DatabaseError e("I/O error", 335544344, -902);
     e.setDatabaseName("/data/s\x82\xa0j/qxacc.fdb");
-    ShowFbError(e, "TDM.Test", "");
+    ShowFbError(dm, e, "TDM.Test", "");
     const std::vector<std::string> lines = ReadCp932Lines(logFile(".txt"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(",DBName=dbsrv:/data/s??j/qxacc.fdb,"), std::string::npos) << lines[0];
 }
 
 TEST_F(ErrorReportTest, MissingLogFolderIsCreatedUnwritableOnePropagates) {
-    SystemDef().LogDir = (dir.path() / "a" / "b" / "log").string();
-    ShowFbError(kLockConflict, "T.Op", "");
+    context.Env.LogDir = (dir.path() / "a" / "b" / "log").string();
+    ShowFbError(dm, kLockConflict, "T.Op", "");
     EXPECT_TRUE(fs::exists(logFile(".log")));
 
     // A log folder below a plain file cannot exist: the failure reaches the caller and nothing
     // is shown.
     std::ofstream(dir.path() / "plain") << "x";
-    SystemDef().LogDir = (dir.path() / "plain" / "log").string();
-    EXPECT_ANY_THROW(ShowFbError(kLockConflict, "T.Op", "見せない"));
+    context.Env.LogDir = (dir.path() / "plain" / "log").string();
+    EXPECT_ANY_THROW(ShowFbError(dm, kLockConflict, "T.Op", "見せない"));
     EXPECT_TRUE(messages.shown.empty());
 
-    SystemDef().LogDir.clear();
-    EXPECT_ANY_THROW(ShowFbError(kLockConflict, "T.Op", ""));
+    context.Env.LogDir.clear();
+    EXPECT_ANY_THROW(ShowFbError(dm, kLockConflict, "T.Op", ""));
 }
 
 TEST_F(ErrorReportTest, ConsistencyCheckEntersFatalStateAndSilencesLaterReports) {
@@ -240,15 +236,15 @@ TEST_F(ErrorReportTest, ConsistencyCheckEntersFatalStateAndSilencesLaterReports)
         std::string note;
     };
     for (const Case& c : {Case{0, kNote}, Case{1, ""}}) {
-        ResetFatalStateForTests();
+        dm.Reports = TReportState{};
         messages.shown.clear();
-        SystemDef().InstallMode = c.installMode;
+        context.Env.InstallMode = c.installMode;
         int terminations = 0;
-        SetTerminationHandler([&] { ++terminations; });
+        dm.Reports.OnTermination = ([&] { ++terminations; });
 
-        ShowFbError(db::DatabaseError("consistency check", 335544333, -902), "T.Op", "元のメッセージ");
-        EXPECT_TRUE(IsFatalState());
-        EXPECT_TRUE(TerminationRequested());
+        ShowFbError(dm, db::DatabaseError("consistency check", 335544333, -902), "T.Op", "元のメッセージ");
+        EXPECT_TRUE(dm.Reports.Fatal);
+        EXPECT_TRUE(dm.Reports.TerminationRequested);
         EXPECT_EQ(terminations, 1);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].type, DialogType::Error);
@@ -256,9 +252,9 @@ TEST_F(ErrorReportTest, ConsistencyCheckEntersFatalStateAndSilencesLaterReports)
         EXPECT_EQ(messages.shown[0].text, GetFbErrorText(335544333, -902) + kRestart + c.note);
 
         const std::string logBefore = ReadBytes(logFile(".log"));
-        ShowFbError(kLockConflict, "T.Later", "後のメッセージ");
-        ShowErrorDetail("詳細", "x", DialogType::Error);
-        ShowDbErrorReport(kLockConflict, "試算表");
+        ShowFbError(dm, kLockConflict, "T.Later", "後のメッセージ");
+        ShowErrorDetail(dm, "詳細", "x", DialogType::Error);
+        ShowDbErrorReport(dm, kLockConflict, "試算表");
         EXPECT_EQ(ReadBytes(logFile(".log")), logBefore);
         EXPECT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(terminations, 1);
@@ -303,13 +299,13 @@ TEST_F(ErrorReportTest, LostConnectionRepairedShowsNothingButIsLogged) {
     for (long code : {335544721L, 335544726L, 335544727L, 335544856L}) {
         SCOPED_TRACE(code);
         FakeRepair fake;
-        SetConnectionRepair(&fake);
-        ShowFbError(db::DatabaseError("connection gone", code, -902), "TDM.Op", "読めませんでした。");
+        dm.Reports.Repair = (&fake);
+        ShowFbError(dm, db::DatabaseError("connection gone", code, -902), "TDM.Op", "読めませんでした。");
 
         EXPECT_EQ(fake.calls, (std::vector<std::string>{"closeDef", "openDef", "closeDat", "openDat"}));
         EXPECT_TRUE(messages.shown.empty());
-        EXPECT_FALSE(IsFatalState());
-        EXPECT_FALSE(TerminationRequested());
+        EXPECT_FALSE(dm.Reports.Fatal);
+        EXPECT_FALSE(dm.Reports.TerminationRequested);
         EXPECT_EQ(ReadCp932Lines(logFile(".txt"))
                       .at(1)
                       .rfind("Error=TDM.Op [" + std::to_string(code) + "] (-902) ", 0),
@@ -317,19 +313,19 @@ TEST_F(ErrorReportTest, LostConnectionRepairedShowsNothingButIsLogged) {
     }
 
     FakeRepair fake;
-    SetConnectionRepair(&fake);
+    dm.Reports.Repair = (&fake);
 
     // A user database never opened in this run is left alone.
     fake.calls.clear();
     fake.datOpened = false;
     fake.datConnected = false;
-    ShowFbError(kNetwork, "TDM.Op", "");
+    ShowFbError(dm, kNetwork, "TDM.Op", "");
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"closeDef", "openDef"}));
-    EXPECT_FALSE(IsFatalState());
+    EXPECT_FALSE(dm.Reports.Fatal);
 
     // Without the report flag (the connection operations' own reports) nothing is reopened.
     fake.calls.clear();
-    ShowFbError(kNetwork, "TDM.fnAccDefConnected", "x", false);
+    ShowFbError(dm, kNetwork, "TDM.fnAccDefConnected", "x", false);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -350,20 +346,20 @@ TEST_F(ErrorReportTest, LostConnectionNotRepairedEndsInFatalState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetFatalStateForTests();
+        dm.Reports = TReportState{};
         messages.shown.clear();
         FakeRepair fake;
         fake.defCloses = c.defCloses;
         fake.defReopens = c.defReopens;
         fake.datCloses = c.datCloses;
         fake.datReopens = c.datReopens;
-        SetConnectionRepair(&fake);
+        dm.Reports.Repair = (&fake);
         int terminations = 0;
-        SetTerminationHandler([&] { ++terminations; });
+        dm.Reports.OnTermination = ([&] { ++terminations; });
 
-        ShowFbError(kNetwork, "TDM.Op", "読めませんでした。");
+        ShowFbError(dm, kNetwork, "TDM.Op", "読めませんでした。");
 
-        EXPECT_TRUE(IsFatalState());
+        EXPECT_TRUE(dm.Reports.Fatal);
         EXPECT_GE(terminations, 1);
         ASSERT_EQ(messages.shown.size(), c.networkMessages);
         for (const auto& s : messages.shown) {
@@ -377,18 +373,18 @@ TEST_F(ErrorReportTest, LostConnectionNotRepairedEndsInFatalState) {
         EXPECT_GE(std::count(fake.calls.begin(), fake.calls.end(), "closeDat"), 1);
 
         const std::string logBefore = ReadBytes(logFile(".log"));
-        ShowFbError(kLockConflict, "T.Later", "後");
+        ShowFbError(dm, kLockConflict, "T.Later", "後");
         EXPECT_EQ(ReadBytes(logFile(".log")), logBefore);
         EXPECT_EQ(messages.shown.size(), c.networkMessages);
     }
 }
 
 TEST_F(ErrorReportTest, NetworkMessageInClientModeHasNoStandAloneNote) {
-    SystemDef().InstallMode = 1;
+    context.Env.InstallMode = 1;
     FakeRepair fake;
     fake.datReopens = false;
-    SetConnectionRepair(&fake);
-    ShowFbError(kNetwork, "TDM.Op", "");
+    dm.Reports.Repair = (&fake);
+    ShowFbError(dm, kNetwork, "TDM.Op", "");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, kNetworkLost);
 }
@@ -404,14 +400,14 @@ TEST_F(ErrorReportTest, ErrorDetailLayout) {
     };
     for (const Case& c : cases) {
         messages.shown.clear();
-        ShowErrorDetail(c.message, c.details, DialogType::Warning);
+        ShowErrorDetail(dm, c.message, c.details, DialogType::Warning);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, c.shown);
         EXPECT_EQ(messages.shown[0].type, DialogType::Warning);
         EXPECT_EQ(messages.shown[0].buttons, Buttons::Ok);
     }
     messages.shown.clear();
-    ShowErrorDetail("", "", DialogType::Error);
+    ShowErrorDetail(dm, "", "", DialogType::Error);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -433,7 +429,7 @@ TEST_F(ErrorReportTest, MessageLines) {
     };
     for (const Case& c : cases) {
         messages.shown.clear();
-        ShowMessageLines(c.text, DialogType::Information);
+        ShowMessageLines(dm, c.text, DialogType::Information);
         ASSERT_EQ(messages.shown.size(), 1u) << c.text;
         EXPECT_EQ(messages.shown[0].text, c.shown) << c.text;
         EXPECT_EQ(messages.shown[0].type, DialogType::Information);
@@ -442,8 +438,8 @@ TEST_F(ErrorReportTest, MessageLines) {
 }
 
 TEST_F(ErrorReportTest, DbErrorReportShowsAndWritesTheInstallFolder) {
-    ShowDbErrorReport(kLockConflict, "試算表の読み込みに失敗しました。");
-    ShowDbErrorReport(kLockConflict, "二回目");
+    ShowDbErrorReport(dm, kLockConflict, "試算表の読み込みに失敗しました。");
+    ShowDbErrorReport(dm, kLockConflict, "二回目");
 
     const std::string explanation = GetFbErrorText(335544345, -901);
     ASSERT_EQ(messages.shown.size(), 2u);
@@ -453,7 +449,7 @@ TEST_F(ErrorReportTest, DbErrorReportShowsAndWritesTheInstallFolder) {
               "lock conflict on no wait transaction\r\r\n" +
                   explanation + "\r\n");
 
-    const fs::path install = SystemDef().InstallDir;
+    const fs::path install = context.Env.InstallDir;
     const std::vector<std::string> txt = ReadCp932Lines(install / "FB_ERROR.TXT");
     ASSERT_EQ(txt.size(), 13u);
     const std::vector<std::string> head = {"二回目",
@@ -475,24 +471,24 @@ TEST_F(ErrorReportTest, DbErrorReportShowsAndWritesTheInstallFolder) {
     ASSERT_EQ(log.size(), 26u);
     EXPECT_EQ(log[0], "試算表の読み込みに失敗しました。");
     EXPECT_EQ(log[13], "二回目");
-    EXPECT_FALSE(fs::exists(fs::path(SystemDef().LogDir) / "FB_ERROR.TXT"));
+    EXPECT_FALSE(fs::exists(fs::path(context.Env.LogDir) / "FB_ERROR.TXT"));
 }
 
 TEST_F(ErrorReportTest, DbErrorReportWithTextsAndAnUnwritableInstallFolder) {
     std::ofstream(dir.path() / "plain") << "x";
-    SystemDef().InstallDir = (dir.path() / "plain" / "install").string();
+    context.Env.InstallDir = (dir.path() / "plain" / "install").string();
     const std::vector<std::string> texts = {"科目コード=100", "期間=1-16"};
-    ShowDbErrorReport(db::DatabaseError("server text", 1, -1), "表題", &texts);
+    ShowDbErrorReport(dm, db::DatabaseError("server text", 1, -1), "表題", &texts);
 
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "表題\r\nErrCode<1>  SQLCODE<-1>\r\n科目コード=100\r\n期間=1-16\r\n \r\n");
-    const std::vector<std::string> txt = ReadCp932Lines(fs::path(SystemDef().LogDir) / "FB_ERROR.TXT");
+    const std::vector<std::string> txt = ReadCp932Lines(fs::path(context.Env.LogDir) / "FB_ERROR.TXT");
     ASSERT_GE(txt.size(), 5u);
     EXPECT_EQ(
         std::vector<std::string>(txt.begin(), txt.begin() + 5),
         (std::vector<std::string>{"表題", "ErrCode<1>  SQLCODE<-1>", "科目コード=100", "期間=1-16", " "}));
-    EXPECT_TRUE(fs::exists(fs::path(SystemDef().LogDir) / "FB_ERROR.LOG"));
+    EXPECT_TRUE(fs::exists(fs::path(context.Env.LogDir) / "FB_ERROR.LOG"));
 }
 
 // The install folder is the folder above the program's: "/tmp" for a program built in a folder of
@@ -500,8 +496,8 @@ TEST_F(ErrorReportTest, DbErrorReportWithTextsAndAnUnwritableInstallFolder) {
 // and never writes into a folder others may write or that belongs to another user; it goes to the
 // log folder instead, and what was planted is left as it was.
 TEST_F(ErrorReportTest, DbErrorReportWritesTheInstallFolderOnlyWhenItIsSafe) {
-    const fs::path install = SystemDef().InstallDir;
-    const fs::path logDir = SystemDef().LogDir;
+    const fs::path install = context.Env.InstallDir;
+    const fs::path logDir = context.Env.LogDir;
     const fs::path victim = dir.path() / "victim";
     struct Case {
         const char* what;
@@ -532,7 +528,7 @@ TEST_F(ErrorReportTest, DbErrorReportWritesTheInstallFolderOnlyWhenItIsSafe) {
         for (const fs::directory_entry& e : fs::directory_iterator(install))
             before.emplace_back(e.path().filename().string(), fs::symlink_status(e.path()));
 
-        ShowDbErrorReport(kLockConflict, "試算表の読み込みに失敗しました。");
+        ShowDbErrorReport(dm, kLockConflict, "試算表の読み込みに失敗しました。");
 
         EXPECT_EQ(ReadBytes(victim), "keep me");
         std::vector<std::pair<std::string, fs::file_status>> after;
@@ -555,8 +551,8 @@ TEST_F(ErrorReportTest, DbErrorReportWritesTheInstallFolderOnlyWhenItIsSafe) {
     fs::remove_all(install);
     fs::create_directories(install);
     fs::permissions(install, fs::perms(0755));
-    ShowDbErrorReport(kLockConflict, "一回目");
-    ShowDbErrorReport(kLockConflict, "二回目");
+    ShowDbErrorReport(dm, kLockConflict, "一回目");
+    ShowDbErrorReport(dm, kLockConflict, "二回目");
     EXPECT_EQ(ReadCp932Lines(install / "FB_ERROR.TXT").at(0), "二回目");
     EXPECT_EQ(ReadCp932Lines(install / "FB_ERROR.LOG").size(), 26u);
 }
@@ -566,25 +562,25 @@ class ErrorReportDatabaseTest : public test::DataModuleTest {};
 
 TEST_F(ErrorReportDatabaseTest, LostConnectionReopensBothDatabases) {
     makeSystemDatabase();
-    SystemDef().DataPath = makeUserDatabase("client1");
+    context.Env.DataPath = makeUserDatabase("client1");
     ASSERT_TRUE(dm.fnAccDefConnected());
     ASSERT_TRUE(dm.fnAccDatConnected());
     dm.IBTransactionDAT.start();
 
-    ShowFbError(kNetwork, "TDM.Op", "読めませんでした。");
+    ShowFbError(dm, kNetwork, "TDM.Op", "読めませんでした。");
 
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FALSE(IsFatalState());
+    EXPECT_FALSE(dm.Reports.Fatal);
     EXPECT_TRUE(dm.IBDatabaseDEF.connected());
     EXPECT_TRUE(dm.IBDatabaseDAT.connected());
     // The old attachment is gone: its transaction did not survive.
     EXPECT_FALSE(dm.IBTransactionDAT.active());
     EXPECT_EQ(dm.fnGetDataBaseVer(), "8.1.2");
 
-    const std::vector<std::string> lines = ReadCp932Lines(fs::path(SystemDef().LogDir) / "ErrFbAccess.txt");
+    const std::vector<std::string> lines = ReadCp932Lines(fs::path(context.Env.LogDir) / "ErrFbAccess.txt");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(",DBName=:" + dm.IBDatabaseDAT.name() + ","), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[0].find(SystemDef().DbPassword), std::string::npos);
+    EXPECT_EQ(lines[0].find(context.Env.DbPassword), std::string::npos);
 }
 
 // The log names the database whose operation failed, not the one that was open before.
@@ -593,7 +589,7 @@ TEST_F(ErrorReportDatabaseTest, TheLogNamesTheDatabaseThatFailed) {
     const std::string opened = makeUserDatabase("client1");
     ASSERT_TRUE(dm.fnAccDefConnected());
     ASSERT_TRUE(dm.fnAccDatConnected({}, opened));
-    const fs::path logTxt = fs::path(SystemDef().LogDir) / "ErrFbAccess.txt";
+    const fs::path logTxt = fs::path(context.Env.LogDir) / "ErrFbAccess.txt";
 
     const std::string missing = (dir.path() / "client2").string();
     fs::create_directories(missing);
@@ -611,7 +607,7 @@ TEST_F(ErrorReportDatabaseTest, TheLogNamesTheDatabaseThatFailed) {
         db::Statement st(dm.IBDatabaseDEF, tr, "SELECT X FROM NO_SUCH_TABLE");
         ADD_FAILURE() << "prepared";
     } catch (const db::DatabaseError& e) {
-        ShowFbError(e, "TDM.Test", "");
+        ShowFbError(dm, e, "TDM.Test", "");
     }
     lines = ReadCp932Lines(logTxt);
     ASSERT_GE(lines.size(), 2u);
@@ -620,16 +616,16 @@ TEST_F(ErrorReportDatabaseTest, TheLogNamesTheDatabaseThatFailed) {
 
 TEST_F(ErrorReportDatabaseTest, SystemDatabaseThatCannotBeReopenedEndsTheProgram) {
     makeSystemDatabase();
-    SystemDef().DataPath = makeUserDatabase("client1");
+    context.Env.DataPath = makeUserDatabase("client1");
     ASSERT_TRUE(dm.fnAccDefConnected());
     ASSERT_TRUE(dm.fnAccDatConnected());
-    SystemDef().SysDataDir = (dir.path() / "gone").string();
+    context.Env.SysDataDir = (dir.path() / "gone").string();
     bool asked = false;
-    SetTerminationHandler([&] { asked = true; });
+    dm.Reports.OnTermination = ([&] { asked = true; });
 
-    ShowFbError(kNetwork, "TDM.Op", "読めませんでした。");
+    ShowFbError(dm, kNetwork, "TDM.Op", "読めませんでした。");
 
-    EXPECT_TRUE(IsFatalState());
+    EXPECT_TRUE(dm.Reports.Fatal);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(dm.IBDatabaseDEF.connected());
     int network = 0;

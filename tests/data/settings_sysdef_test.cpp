@@ -42,12 +42,12 @@ class SysDefTest : public DataModuleTest {
 protected:
     void SetUp() override {
         DataModuleTest::SetUp();
-        SysDef() = TSysDefRec{};
+        dm.SysDef = TSysDefRec{};
         makeSystemDatabase();
         ASSERT_TRUE(dm.fnAccDefConnected());
     }
     void TearDown() override {
-        SysDef() = TSysDefRec{};
+        dm.SysDef = TSysDefRec{};
         DataModuleTest::TearDown();
     }
 
@@ -56,7 +56,7 @@ protected:
         db::Transaction tr(dm.IBDatabaseDEF);
         tr.start();
         db::Statement st(dm.IBDatabaseDEF, tr, "SELECT " + column + " FROM SYSDEF WHERE OPCODE=:O");
-        st.setInt("O", SystemDef().Operator.code);
+        st.setInt("O", context.Env.Operator.code);
         st.open();
         const int v = st.fetch() ? st.field(0u).asInt() : -1;
         st.close();
@@ -100,16 +100,16 @@ TEST_F(SysDefTest, NewOperatorGetsTheEditionsColoursAndEverySystemSetting) {
         {"OEM", 0, 14807295, 9357311, 2386943, 0, 1, 1, 31},
         {"TovarinData", 1, 15925230, 14090184, 32768, 2, 2, 0, 38},
     };
-    int op = SystemDef().Operator.code + 10;  // an operator without a SYSDEF row
+    int op = context.Env.Operator.code + 10;  // an operator without a SYSDEF row
     for (const auto& c : cases) {
         SCOPED_TRACE(c.oem);
-        AppInfo().Application.OEM = c.oem;
-        ASSERT_EQ(Edition(AppInfo()), c.edition);
-        SystemDef().Operator.code = ++op;
+        context.AppInfo.Application.OEM = c.oem;
+        ASSERT_EQ(Edition(context.AppInfo), c.edition);
+        context.Env.Operator.code = ++op;
 
         ASSERT_TRUE(fnGetSysDef(dm));
         EXPECT_FALSE(dm.IBTransactionDEF.active());
-        const TSysDefRec& d = SysDef();
+        const TSysDefRec& d = dm.SysDef;
         EXPECT_EQ(d.OPCODE, op);
         EXPECT_EQ(d.SankakuPlus, 1);
         EXPECT_EQ(d.ColHeaderColor, 14408667);
@@ -126,7 +126,7 @@ TEST_F(SysDefTest, NewOperatorGetsTheEditionsColoursAndEverySystemSetting) {
         // Every setting has its row now, the installation-wide one under the group's code.
         EXPECT_EQ(d.Settings.size(), c.settings);
         EXPECT_EQ(sysRegCount(op), static_cast<std::int64_t>(c.settings - 1));
-        EXPECT_EQ(sysRegText(InstallationSettingsCode(), kSettingDataDamageCheck), "1");
+        EXPECT_EQ(sysRegText(InstallationSettingsCode(context.Env), kSettingDataDamageCheck), "1");
         EXPECT_EQ(sysRegText(op, "試算表タイトル"), "試　算　表");
         EXPECT_EQ(d.settingText("全科目ＢＳタイトル"), "資産・負債・純資産");
         EXPECT_EQ(d.setting("試算表集計出力区分"), c.edition == 1 ? 1 : 0);
@@ -137,7 +137,7 @@ TEST_F(SysDefTest, NewOperatorGetsTheEditionsColoursAndEverySystemSetting) {
 }
 
 TEST_F(SysDefTest, ExistingOperatorKeepsStoredValuesAndDerivesSwitches) {
-    const int op = SystemDef().Operator.code;
+    const int op = context.Env.Operator.code;
     execDef(
         "UPDATE SYSDEF SET DATADIR='/data/0001', RESERVE4=" + std::to_string((1 << 9) | (1 << 6) | (1 << 5)) +
         ", RESERVE2=2, COLHEADERGRADCOLOR1=0, COLHEADERGRADCOLOR2=0, KINGAKUPLUS=1 WHERE OPCODE=" +
@@ -153,7 +153,7 @@ TEST_F(SysDefTest, ExistingOperatorKeepsStoredValuesAndDerivesSwitches) {
             ", '決算書手形相殺区分', '整数', '1')");
 
     ASSERT_TRUE(fnGetSysDef(dm));
-    const TSysDefRec& d = SysDef();
+    const TSysDefRec& d = dm.SysDef;
     EXPECT_EQ(d.DataDir, "/data/0001");
     EXPECT_EQ(d.KingakuPlus, 1);
     EXPECT_EQ(d.ColHeaderGradColor1, 16777215);
@@ -175,7 +175,7 @@ TEST_F(SysDefTest, ExistingOperatorKeepsStoredValuesAndDerivesSwitches) {
 
 TEST_F(SysDefTest, ChangesWrittenBackAndReadAgain) {
     ASSERT_TRUE(fnGetSysDef(dm));
-    TSysDefRec& d = SysDef();
+    TSysDefRec& d = dm.SysDef;
     d.DataDir = "/data/0002";
     d.ZenkaiDrive = "/mnt/share";
     d.PreviewZOOM = 150;
@@ -189,17 +189,17 @@ TEST_F(SysDefTest, ChangesWrittenBackAndReadAgain) {
     EXPECT_FALSE(dm.IBTransactionDEF.active());
     EXPECT_EQ(sysDefInt("RESERVE4"), 1 | (1 << 9) | (1 << 5));
     EXPECT_EQ(sysDefInt("RESERVE2"), 1);
-    EXPECT_EQ(sysRegText(SystemDef().Operator.code, kSettingTegataSousai), "1");
+    EXPECT_EQ(sysRegText(context.Env.Operator.code, kSettingTegataSousai), "1");
 
-    SysDef() = TSysDefRec{};
+    dm.SysDef = TSysDefRec{};
     ASSERT_TRUE(fnGetSysDef(dm));
-    EXPECT_EQ(SysDef().DataDir, "/data/0002");
-    EXPECT_EQ(SysDef().ZenkaiDrive, "/mnt/share");
-    EXPECT_EQ(SysDef().PreviewZOOM, 150);
-    EXPECT_TRUE(SysDef().WarekiDisplay());
-    EXPECT_EQ(SysDef().Reserve4Bit56, 2);
-    EXPECT_EQ(SysDef().setting(kSettingTegataSousai), 1);
-    EXPECT_EQ(SysDef().settingText("試算表タイトル"), "残高試算表");
+    EXPECT_EQ(dm.SysDef.DataDir, "/data/0002");
+    EXPECT_EQ(dm.SysDef.ZenkaiDrive, "/mnt/share");
+    EXPECT_EQ(dm.SysDef.PreviewZOOM, 150);
+    EXPECT_TRUE(dm.SysDef.WarekiDisplay());
+    EXPECT_EQ(dm.SysDef.Reserve4Bit56, 2);
+    EXPECT_EQ(dm.SysDef.setting(kSettingTegataSousai), 1);
+    EXPECT_EQ(dm.SysDef.settingText("試算表タイトル"), "残高試算表");
     EXPECT_TRUE(messages.shown.empty());
 }
 

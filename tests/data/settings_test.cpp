@@ -138,7 +138,7 @@ protected:
         st.execute();
         tr.commit();
     }
-    int opcode() const { return SystemDef().Operator.code; }
+    int opcode() const { return context.Env.Operator.code; }
 };
 
 TEST_F(SettingsDbTest, SystemSettingCreatedWithItsDefaultThenReadFromTheTable) {

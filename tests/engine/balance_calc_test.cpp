@@ -270,18 +270,16 @@ TEST(BalanceCalc, MidYearStartMovesTheDifferenceIntoOpeningCapital) {
 TEST(BalanceCalc, InvalidRanges) {
     BalanceTable t;
     const int i = t.add("1110", 1, Yen(10));
-    karuneo::test::ScriptedMessages messages;
-    pcBalanceSheet_Calcu(t.lines, t.last, 0, 0, 0, 16, Sole(), nullptr);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "期間番号は「1～16」です。 [0-16]");
+    // The computation shows nothing itself: the notice is the caller's to show.
+    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, t.last, 0, 0, 0, 16, Sole(), nullptr), "期間番号は「1～16」です。 [0-16]");
     EXPECT_EQ(t.lines[i].RangeClose, Yen(0));
-    EXPECT_THROW(pcBalanceSheet_Calcu(t.lines, t.last, 0, -1, 1, 17, Sole(), nullptr), std::out_of_range);
-    EXPECT_THROW(pcBalanceSheet_Calcu(t.lines, 600, 0, -1, 1, 16, Sole(), nullptr), std::out_of_range);
-    SetTotalLayout(true);
-    EXPECT_THROW(pcBalanceSheet_Calcu(t.lines, t.last, 0, -1, 1, 16, Sole(), nullptr), ENotSupported);
-    EXPECT_THROW(GetBalanceLineCount(), ENotSupported);
-    SetTotalLayout(false);
-    EXPECT_EQ(GetBalanceLineCount(), 500);
+    EXPECT_THROW((void)pcBalanceSheet_Calcu(t.lines, t.last, 0, -1, 1, 17, Sole(), nullptr), std::out_of_range);
+    EXPECT_THROW((void)pcBalanceSheet_Calcu(t.lines, 600, 0, -1, 1, 16, Sole(), nullptr), std::out_of_range);
+    TCalcSettings business = Sole();
+    business.businessType = true;
+    EXPECT_THROW((void)pcBalanceSheet_Calcu(t.lines, t.last, 0, -1, 1, 16, business, nullptr), ENotSupported);
+    EXPECT_THROW(GetBalanceLineCount(true), ENotSupported);
+    EXPECT_EQ(GetBalanceLineCount(false), 500);
 }
 
 }  // namespace

@@ -86,14 +86,14 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "the embedded database engine is not run under the sanitizers";
 #endif
-        TBalanceLoadCache::Reset();
+        TBalanceLoadCache::Forget(dm);
         settings.dataType = 2;
         settings.codeType = 1;
         settings.kaisino = 1;
     }
     void TearDown() override {
         dm.IBDatabaseDAT.forceClose();
-        TBalanceLoadCache::Reset();
+        TBalanceLoadCache::Forget(dm);
     }
 
     std::string Make(const char* folder) {
@@ -101,12 +101,12 @@ protected:
         admin::CreateUserDatabase(dir.path() / folder, books);
         return (dir.path() / folder / "qxacc.fdb").string();
     }
-    void Connect(const std::string& file) { dm.IBDatabaseDAT.connect(file, data::TDM::ConnectionParams()); }
+    void Connect(const std::string& file) { dm.IBDatabaseDAT.connect(file, dm.ConnectionParams()); }
 
     // Runs one statement in a transaction of its own on a second attachment, as another program
     // would, with the name as a parameter where it names one.
     void Change(const std::string& sql, const std::string& name = {}) {
-        db::Database other = db::Database::attach(dm.IBDatabaseDAT.name(), data::TDM::ConnectionParams());
+        db::Database other = db::Database::attach(dm.IBDatabaseDAT.name(), dm.ConnectionParams());
         db::Transaction tr(other);
         tr.start();
         db::Statement st(other, tr, sql);
@@ -119,14 +119,15 @@ protected:
     std::string Load1900() {
         lines.assign(500, TBALANCE{});
         sort.assign(500, TQSORT{});
-        EXPECT_TRUE(LoadKessanBalance(dm, lines, 499, sort, 0, 0, 0, 1, 499, settings));
+        EXPECT_NO_THROW(LoadKessanBalance(dm, lines, 499, sort, 0, 0, 0, 1, 499, settings));
         return lines[TotalIndex("1900")].KMK.KNAME;
     }
     int Reads() { return TBalanceLoadCache::For(dm).TotalNameReads(); }
 
     karuneo::test::TempDir dir;
-    karuneo::test::ScriptedMessages messages;
-    data::TDM dm;
+    data::TAppContext context;
+    karuneo::test::ScriptedMessages messages{context};
+    data::TDM dm{context};
     TLoadSettings settings;
     std::vector<TBALANCE> lines;
     std::vector<TQSORT> sort;
@@ -191,11 +192,11 @@ TEST_F(LoadCacheDatabase, AnotherDataModuleStartsItsOwnCache) {
     Connect(a);
     Load1900();
     {
-        data::TDM second;
-        second.IBDatabaseDAT.connect(a, data::TDM::ConnectionParams());
+        data::TDM second(context);
+        second.IBDatabaseDAT.connect(a, dm.ConnectionParams());
         std::vector<TBALANCE> l(500);
         std::vector<TQSORT> s(500);
-        ASSERT_TRUE(LoadKessanBalance(second, l, 499, s, 0, 0, 0, 1, 499, settings));
+        ASSERT_NO_THROW(LoadKessanBalance(second, l, 499, s, 0, 0, 0, 1, 499, settings));
         EXPECT_EQ(TBalanceLoadCache::For(second).TotalNameReads(), 1);
         second.IBDatabaseDAT.forceClose();
     }

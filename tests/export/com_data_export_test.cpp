@@ -133,7 +133,7 @@ public:
 class RunExportTest : public ::testing::Test {
 protected:
     ExportWorld world_;
-    test::ScriptedMessages messages_;
+    test::ScriptedMessages messages_{world_.context()};
     fs::path out_ = world_.root() / "out.xml";
 };
 
@@ -195,14 +195,14 @@ TEST_F(RunExportTest, AFailureShownOnTheWayFailsTheRunAndKeepsThePreviousFile) {
         std::string lastError;
     } cases[] = {
         {"reported failure",
-         [](TXmlSaveDoc&) {
-             data::Messages().error("読めませんでした。\r[詳細情報]");
+         [this](TXmlSaveDoc&) {
+             world_.context().Messages().error("読めませんでした。\r[詳細情報]");
              throw EDataExportError("読めませんでした。", "理由", 4, true);
          },
          "読めませんでした。"},
         {"error shown, step went on",
-         [](TXmlSaveDoc& doc) {
-             data::Messages().error("設定を読めませんでした。\r既定値で続けます。");
+         [this](TXmlSaveDoc& doc) {
+             world_.context().Messages().error("設定を読めませんでした。\r既定値で続けます。");
              doc.AddGroup(nullptr, "DATA");
          },
          "設定を読めませんでした。"},
@@ -231,8 +231,8 @@ TEST_F(RunExportTest, AFailureShownOnTheWayFailsTheRunAndKeepsThePreviousFile) {
 
     // Warnings and information on the way do not fail a run.
     auto job = world_.makeJob(1, out_.string());
-    job->body = [](TXmlSaveDoc& doc) {
-        data::Messages().warning("注意");
+    job->body = [this](TXmlSaveDoc& doc) {
+        world_.context().Messages().warning("注意");
         doc.AddGroup(nullptr, "DATA");
     };
     EXPECT_EQ(job->RunExport(), kExportCreated);

@@ -105,7 +105,7 @@ TEST_F(EnvelopeTest, PrefixOrFunctionOutsideTheTableFails) {
 }
 
 TEST_F(EnvelopeTest, CallerFunctionFiveFailsTheRunWithTheErrorBox) {
-    test::ScriptedMessages messages;
+    test::ScriptedMessages messages(world_.context());
     const auto out = world_.root() / "out.xml";
     auto job = world_.makeJob(5, out.string());
     EXPECT_EQ(job->RunExport(), kExportFailed);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "data/app_context.h"
 #include "export/com_data_export.h"
 #include "platform/registry.h"
 #include "support/scripted_messages.h"
@@ -63,12 +64,16 @@ public:
     std::filesystem::path programPath() const { return dir_.path() / "bin" / "karuneo-link"; }
     platform::Registry registry() const { return platform::Registry(registryFile()); }
 
-    std::unique_ptr<TTestKindExport> makeJob(int functionValue, std::string outputPath) const {
-        return std::make_unique<TTestKindExport>(programPath(), functionValue, std::move(outputPath),
-                                                 DefaultAppInfo(), registry());
+    // The application context of the world's jobs (the built-in identity).
+    data::TAppContext& context() { return context_; }
+
+    std::unique_ptr<TTestKindExport> makeJob(int functionValue, std::string outputPath) {
+        return std::make_unique<TTestKindExport>(programPath(), functionValue, std::move(outputPath), context_,
+                                                 registry());
     }
 
 private:
+    data::TAppContext context_;
     test::TempDir dir_;
     ScopedEnv env_{"KARUNEO_DATA_ROOT", (dir_.path() / "common").string()};
 };

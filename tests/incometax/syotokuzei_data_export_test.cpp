@@ -31,15 +31,17 @@ protected:
         const admin::Books books = admin::GenerateBooks(admin::BooksKind::General, 2023, 7, 600);
         admin::UserDatabaseOptions o;
         o.folder = dir.path() / "gen";
-        o.login = data::TDM::ConnectionParams();
+        o.login = dm.ConnectionParams();
         admin::CreateUserDatabase(o, books);
         ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
         ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
     }
 
     std::unique_ptr<TSyotokuzeiDataExport> makeJob(std::string output = {}) {
-        return std::make_unique<TSyotokuzeiDataExport>(world.programPath(), 1, std::move(output),
-                                                       DefaultAppInfo(), world.registry());
+        auto job = std::make_unique<TSyotokuzeiDataExport>(world.programPath(), 1, std::move(output), context,
+                                                           world.registry());
+        job->SetDataModule(&dm);
+        return job;
     }
 
     // Sales of the year as the general reader gives them in a tax mode.

@@ -15,7 +15,9 @@
 #include "data/system_def.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "db/database_error.h"
 #include "engine/balance_calc.h"
+#include "engine/load_cache.h"
 #include "engine/total_layout.h"
 #include "engine/trial_balance.h"
 #include "support/firebird_environment.h"
@@ -115,7 +117,7 @@ protected:
         o.edgeCases = edgeCases;
         books = admin::GenerateBooks(o);
         admin::CreateUserDatabase(dir.path() / "data", books);
-        dm.IBDatabaseDAT.connect((dir.path() / "data" / "qxacc.fdb").string(), data::TDM::ConnectionParams());
+        dm.IBDatabaseDAT.connect((dir.path() / "data" / "qxacc.fdb").string(), dm.ConnectionParams());
         settings.dataType = admin::DataTypeOf(kind);
         settings.codeType = admin::CodeTypeOf(kind);
         settings.kaisino = admin::StartMonthOf(o);
@@ -123,8 +125,9 @@ protected:
     void TearDown() override { dm.IBDatabaseDAT.forceClose(); }
 
     karuneo::test::TempDir dir;
-    karuneo::test::ScriptedMessages messages;
-    data::TDM dm;
+    data::TAppContext context;
+    karuneo::test::ScriptedMessages messages{context};
+    data::TDM dm{context};
     Books books;
     TLoadSettings settings;
 };
@@ -147,16 +150,14 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
     const bool midYear = settings.kaisino > 1;
     for (int taxMode : {0, 1}) {
         SCOPED_TRACE(taxMode == 1 ? "tax-exclusive" : "tax-inclusive");
-        const int count = GetBalanceLineCount();
+        const int count = GetBalanceLineCount(false);
         std::vector<TBALANCE> lines(count);
         std::vector<TQSORT> sort(count);
         TBalanceLoad load;
-        ASSERT_TRUE(
-            LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load))
-            << (messages.shown.empty() ? "" : messages.shown.back().text);
+        ASSERT_NO_THROW(LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load));
         EXPECT_FALSE(dm.IBTransactionDATSS.active());
         TCalcSettings cs{settings.dataType, settings.kaisino, false};
-        pcBalanceSheet_Calcu(lines, count - 1, 0, kKindGiven, 1, 16, cs, nullptr);
+        EXPECT_EQ(pcBalanceSheet_Calcu(lines, count - 1, 0, kKindGiven, 1, 16, cs, nullptr), "");
 
         const Expected x = FromJournal(books, taxMode == 1);
         std::map<int, const TBALANCE*> byLine;
@@ -256,7 +257,7 @@ TEST_F(BooksDatabase, OpeningsTheStoredDataCannotExplainAreWarnedOf) {
         dm.Warnings.Clear();
         std::vector<TBALANCE> lines(500);
         std::vector<TQSORT> sort(500);
-        EXPECT_TRUE(LoadKessanBalance(dm, lines, 499, sort, 0, 0, taxMode, 1, 499, settings));
+        EXPECT_NO_THROW(LoadKessanBalance(dm, lines, 499, sort, 0, 0, taxMode, 1, 499, settings));
         return dm.Warnings.Items();
     };
     auto exec = [&](const std::string& sql) {
@@ -284,10 +285,8 @@ TEST_F(BooksDatabase, OpeningsTheStoredDataCannotExplainAreWarnedOf) {
 
 using EngineLoadFailure = BooksDatabase;
 
-TEST_F(EngineLoadFailure, ADatabaseErrorIsReportedAndRolledBack) {
+TEST_F(EngineLoadFailure, ADatabaseErrorIsRolledBackAndPassedOn) {
     open(BooksKind::General);
-    data::SystemDef().InstallDir = dir.path().string();
-    data::SystemDef().LogDir = dir.path().string();
     {
         db::Transaction tr(dm.IBDatabaseDAT);
         tr.start();
@@ -297,15 +296,16 @@ TEST_F(EngineLoadFailure, ADatabaseErrorIsReportedAndRolledBack) {
     }
     std::vector<TBALANCE> lines(500);
     std::vector<TQSORT> sort(500);
-    EXPECT_FALSE(LoadKessanBalance(dm, lines, 499, sort, 0, 0, 0, 1, 499, settings));
+    // The load shows nothing itself; it rolls back and passes the database's error on.
+    EXPECT_THROW(LoadKessanBalance(dm, lines, 499, sort, 0, 0, 0, 1, 499, settings), db::DatabaseError);
     EXPECT_FALSE(dm.IBTransactionDATSS.active());
-    ASSERT_FALSE(messages.shown.empty());
-    EXPECT_NE(messages.shown.back().text.find("試算表読込"), std::string::npos) << messages.shown.back().text;
-    data::SystemDef() = data::TSystemDef{};
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(TBalanceLoadCache::Kept(dm), nullptr);
 }
 
 TEST(EngineLoad, RefusesWhatItDoesNotProduce) {
-    data::TDM dm;
+    data::TAppContext context;
+    data::TDM dm(context);
     std::vector<TBALANCE> lines(500);
     std::vector<TQSORT> sort(500);
     TLoadSettings settings;

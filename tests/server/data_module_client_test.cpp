@@ -48,9 +48,9 @@ protected:
         local_ = folder() / "local";
         fs::create_directories(local_ / "log");
         setenv("KARUNEO_DATA_ROOT", local_.c_str(), 1);
-        data::SystemDef() = data::TSystemDef{};
-        data::AppInfo() = DefaultAppInfo();
-        data::TSystemDef& def = data::SystemDef();
+        context.Env = data::TSystemDef{};
+        context.AppInfo = DefaultAppInfo();
+        data::TSystemDef& def = context.Env;
         def.DataDir = local_.string();
         def.LogDir = (local_ / "log").string();
         def.InstallDir = local_.string();
@@ -62,7 +62,6 @@ protected:
         def.Operator.code = admin::SignInCode(1);
         def.Operator.name = "管理者";
         def.Operator.jobClass = 9;
-        data::SetDM(&dm);
 
         // Made by the embedded engine as the administration program would, then handed over.
         books = admin::GenerateBooks(BooksKind::General, 2023, 7, 800);
@@ -71,35 +70,34 @@ protected:
         sys.folder = def.SysDataDir;
         sys.slotRoot = folder() / "slots";
         sys.dataListCount = 2;
-        sys.login = data::TDM::ConnectionParams();
+        sys.login = dm.ConnectionParams();
         admin::CreateSystemDatabase(sys);
         FirebirdServer::ShareWithServer(folder());
     }
 
     void TearDown() override {
-        data::SetDM(nullptr);
         dm.IBDatabaseDEF.forceClose();
         dm.IBDatabaseDAT.forceClose();
-        data::SystemDef() = data::TSystemDef{};
-        data::AppInfo() = DefaultAppInfo();
+        context.Env = data::TSystemDef{};
+        context.AppInfo = DefaultAppInfo();
         unsetenv("KARUNEO_DATA_ROOT");
         FirebirdServerTest::TearDown();
     }
 
     fs::path dataFolder() const { return folder() / "data"; }
 
-    static void standAlone() {
-        data::SystemDef().InstallMode = 0;
-        data::SystemDef().HostName.clear();
+    void standAlone() {
+        context.Env.InstallMode = 0;
+        context.Env.HostName.clear();
     }
     void clientOf(const std::string& host) {
-        data::SystemDef().InstallMode = 1;
-        data::SystemDef().HostName = host;
+        context.Env.InstallMode = 1;
+        context.Env.HostName = host;
     }
 
     // The balance table as the engine loads it, one text per line with every loaded value.
     std::vector<std::string> loadBalances(int taxMode) {
-        const int count = engine::GetBalanceLineCount();
+        const int count = engine::GetBalanceLineCount(false);
         std::vector<engine::TBALANCE> lines(count);
         std::vector<engine::TQSORT> sort(count);
         engine::TLoadSettings settings;
@@ -107,12 +105,11 @@ protected:
         settings.codeType = admin::CodeTypeOf(BooksKind::General);
         settings.kaisino = 1;
         engine::TBalanceLoad load;
-        EXPECT_TRUE(engine::LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings,
-                                              &load))
-            << (messages.shown.empty() ? "" : messages.shown.back().text);
+        EXPECT_NO_THROW(
+            engine::LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load));
         // The totals computed from the loaded lines are compared too.
         engine::TCalcSettings cs{settings.dataType, 1, false};
-        engine::pcBalanceSheet_Calcu(lines, count - 1, 0, engine::kKindGiven, 1, 16, cs, nullptr);
+        EXPECT_EQ(engine::pcBalanceSheet_Calcu(lines, count - 1, 0, engine::kKindGiven, 1, 16, cs, nullptr), "");
         EXPECT_NE(lines[engine::TotalIndex("1900")].RangeClose, Amount()) << "the books have assets";
         std::vector<std::string> out;
         for (const engine::TBALANCE& b : lines) {
@@ -135,8 +132,9 @@ protected:
     }
 
     fs::path local_;
-    ScriptedMessages messages;
-    data::TDM dm;
+    data::TAppContext context;
+    ScriptedMessages messages{context};
+    data::TDM dm{context};
     admin::Books books;
 };
 
@@ -145,7 +143,7 @@ TEST_F(DataModuleClientMode, ConnectsThroughTheServerAndReadsTheSameSettings) {
     standAlone();
     ASSERT_TRUE(dm.fnAccDatConnected({}, dataFolder().string()));
     ASSERT_TRUE(data::fnGetAccInfo(dm));
-    const data::TACCINF embedded = data::AccInf();
+    const data::TACCINF embedded = dm.AccInf;
     const std::string embeddedVersion = dm.fnGetDataBaseVer();
     dm.AccDatDisconnect();
     EXPECT_EQ(embedded.KISHU, books.kishu);
@@ -153,14 +151,14 @@ TEST_F(DataModuleClientMode, ConnectsThroughTheServerAndReadsTheSameSettings) {
 
     // ...is what the data module reads from the server that now holds them.
     clientOf(server().host());
-    data::AccInf() = data::TACCINF{};
+    dm.AccInf = data::TACCINF{};
     ASSERT_TRUE(dm.fnAccDefConnected());
     EXPECT_EQ(dm.IBDatabaseDEF.name(), server().databaseName(folder() / "sys" / "qxaccdef.fdb"));
     ASSERT_TRUE(dm.fnAccDatConnected({}, dataFolder().string()));
     EXPECT_EQ(dm.IBDatabaseDAT.name(), server().databaseName(dataFolder() / "qxacc.fdb"));
     EXPECT_EQ(dm.DatHost(), server().host());
     ASSERT_TRUE(data::fnGetAccInfo(dm));
-    const data::TACCINF& remote = data::AccInf();
+    const data::TACCINF& remote = dm.AccInf;
     EXPECT_EQ(remote.SHOUGOU, embedded.SHOUGOU);
     EXPECT_FALSE(remote.SHOUGOU.empty());
     EXPECT_EQ(remote.DATATYPE, embedded.DATATYPE);
@@ -174,7 +172,7 @@ TEST_F(DataModuleClientMode, ConnectsThroughTheServerAndReadsTheSameSettings) {
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 
     // The server holds the file now: the embedded engine alone cannot open it.
-    db::ConnectParams local = data::TDM::ConnectionParams();
+    db::ConnectParams local = dm.ConnectionParams();
     local.embeddedOnly = true;
     EXPECT_THROW(db::Database::attach((dataFolder() / "qxacc.fdb").string(), local), db::DatabaseError);
 }
@@ -193,9 +191,9 @@ TEST_F(DataModuleClientMode, AFailedConnectionIsLoggedWithItsCodeNotThrown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.shown.clear();
-        fs::remove_all(data::SystemDef().LogDir);
-        fs::create_directories(data::SystemDef().LogDir);
-        data::SystemDef().DbPassword = c.wrongPassword ? "not-the-password" : server().login().password;
+        fs::remove_all(context.Env.LogDir);
+        fs::create_directories(context.Env.LogDir);
+        context.Env.DbPassword = c.wrongPassword ? "not-the-password" : server().login().password;
         // Port 1 of this machine: nothing listens there.
         clientOf(c.deadHost ? "localhost/1" : server().host());
         EXPECT_FALSE(dm.fnAccDatConnected({}, dataFolder().string()));
@@ -207,7 +205,7 @@ TEST_F(DataModuleClientMode, AFailedConnectionIsLoggedWithItsCodeNotThrown) {
                 << messages.shown.front().text;
         }
         std::string log;
-        for (const fs::directory_entry& e : fs::directory_iterator(data::SystemDef().LogDir)) {
+        for (const fs::directory_entry& e : fs::directory_iterator(context.Env.LogDir)) {
             if (e.path().extension() != ".log") continue;
             std::ifstream in(e.path(), std::ios::binary);
             log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -241,8 +239,7 @@ protected:
     void SetUp() override {
         DataModuleClientMode::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        data::ResetFatalStateForTests();
-        data::SetTerminationHandler([this] { ++terminations; });
+        dm.Reports.OnTermination = ([this] { ++terminations; });
         clientOf(server().host());
         ASSERT_TRUE(dm.fnAccDefConnected());
         ASSERT_TRUE(dm.fnAccDatConnected({}, dataFolder().string(), true));
@@ -251,14 +248,13 @@ protected:
         ASSERT_TRUE(messages.shown.empty());
     }
     void TearDown() override {
-        data::ResetFatalStateForTests();
         // The other tests of this program share the server.
         if (SharedFirebirdServer() != nullptr && !server().running()) server().restart();
         DataModuleClientMode::TearDown();
     }
 
     std::string log() const {
-        std::ifstream in(fs::path(data::SystemDef().LogDir) / "ErrFbAccess.log", std::ios::binary);
+        std::ifstream in(fs::path(context.Env.LogDir) / "ErrFbAccess.log", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::size_t networkMessages() const {
@@ -282,7 +278,7 @@ TEST_F(ServerGoneMidRun, AServerThatDoesNotComeBackEndsTheProgram) {
     const std::string written = log();
     EXPECT_NE(written.find("Error=TDM.fnGetDataBaseVer [335544726]"), std::string::npos) << written;
     EXPECT_NE(written.find("Error=TDM.fnAccDefConnected [335544721]"), std::string::npos) << written;
-    EXPECT_TRUE(data::IsFatalState());
+    EXPECT_TRUE(dm.Reports.Fatal);
     EXPECT_GE(terminations, 1);
     EXPECT_EQ(networkMessages(), 2u);
     EXPECT_EQ(networkMessages(), messages.shown.size()) << messages.shown.front().text;
@@ -331,7 +327,7 @@ TEST_F(ServerGoneMidRun, AConnectionThatCanBeMadeAgainIsMadeAgainWithoutAWord) {
                   std::string::npos)
             << log();
         EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
-        EXPECT_FALSE(data::IsFatalState());
+        EXPECT_FALSE(dm.Reports.Fatal);
         EXPECT_EQ(terminations, 0);
         // ...and the next ones work on the new connections.
         EXPECT_TRUE(dm.IBDatabaseDEF.connected());

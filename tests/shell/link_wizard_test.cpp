@@ -32,8 +32,6 @@ public:
         std::string text;
         Buttons buttons;
     };
-    Answers() { data::SetMessages(this); }
-    ~Answers() override { data::SetMessages(nullptr); }
     void answer(Answer a) { script_.push_back(a); }
     Answer show(DialogType type, const std::string& text, Buttons buttons) override {
         shown.push_back({type, text, buttons});
@@ -80,6 +78,7 @@ class LinkWizardTest : public ::testing::Test {
 protected:
     void make(TCallerLink caller = {}, TWorkRunner* runner = nullptr) {
         session = world.start(caller.CallerValue, caller.CallerPath);
+        session->Context().SetMessages(&messages);
         wizard = std::make_unique<TLinkWizard>(TLinkWizardDeps{session->DM(), session->Env(), session->Job(),
                                                                launcher, runner ? *runner : recording},
                                                caller, world.documents().string(), "/",
@@ -118,7 +117,7 @@ protected:
     test::LinkWorld world;
     Answers messages;
     IdleCursor cursor;
-    TModuleLauncher launcher{cursor};
+    TModuleLauncher launcher{cursor, messages};
     RecordingRunner recording;
     std::unique_ptr<TAppSession> session;
     std::unique_ptr<TLinkWizard> wizard;
@@ -170,7 +169,7 @@ TEST_F(LinkWizardTest, GeneralDataToACreatedFileWithTheIncomeKindChosenLast) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].second, "個人／一般");
     EXPECT_EQ(rows[1].first, "データ名");
-    EXPECT_EQ(rows[2].second, std::to_string(TAppSession::AccInfo().NENDO) + "期");
+    EXPECT_EQ(rows[2].second, std::to_string(session->AccInfo().NENDO) + "期");
     EXPECT_EQ(rows[3].second, "2025/01/01 ～ 2025/12/31");
 
     TConditionsView& view = wizard->Conditions();
@@ -180,7 +179,7 @@ TEST_F(LinkWizardTest, GeneralDataToACreatedFileWithTheIncomeKindChosenLast) {
     EXPECT_EQ(view.incomePlace, TGroupPlace::Period);
     EXPECT_FALSE(view.otherIncome);
     EXPECT_FALSE(view.taxEnabled);
-    EXPECT_EQ(view.taxExclusive, TAppSession::AccInfo().TAXDEFUH == 1);
+    EXPECT_EQ(view.taxExclusive, session->AccInfo().TAXDEFUH == 1);
     EXPECT_EQ(view.breakdownCaption, "「給料賃金の内訳」を始めとした情報を含める");
 
     view.otherIncome = true;

@@ -47,7 +47,7 @@ protected:
     }
     FakeCursor cursor;
     test::ScriptedMessages messages;
-    TModuleLauncher launcher{cursor};
+    TModuleLauncher launcher{cursor, messages};
 };
 
 TEST_F(ModuleLauncherTest, UnregisteredModuleShowsTheInterfaceError) {

@@ -28,7 +28,7 @@ protected:
         const admin::Books books = admin::GenerateBooks(g);
         admin::UserDatabaseOptions o;
         o.folder = dir.path() / "gen";
-        o.login = data::TDM::ConnectionParams();
+        o.login = dm.ConnectionParams();
         admin::CreateUserDatabase(o, books);
         ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
         ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));

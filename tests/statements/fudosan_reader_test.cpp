@@ -25,7 +25,7 @@ protected:
         books = admin::GenerateBooks(admin::BooksKind::RealEstate, 2023, 31, journalCount);
         admin::UserDatabaseOptions o;
         o.folder = dir.path() / "gen";
-        o.login = data::TDM::ConnectionParams();
+        o.login = dm.ConnectionParams();
         admin::CreateUserDatabase(o, books);
         ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
         ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
@@ -143,8 +143,8 @@ TEST_F(FudosanReader, SixteenPropertiesGoToASeparateSheetAndStayInTheList) {
 
 TEST_F(FudosanReader, PrintPeriodOnlyAboveOne) {
     open();
-    data::AccInf().PrintKikanStart = EncodeDateOrZero(2023, 4, 1);
-    data::AccInf().PrintKikanEnd = EncodeDateOrZero(2023, 9, 30);
+    dm.AccInf.PrintKikanStart = EncodeDateOrZero(2023, 4, 1);
+    dm.AccInf.PrintKikanEnd = EncodeDateOrZero(2023, 9, 30);
     struct Case {
         int use;
         Date kishu, kimatu;
@@ -155,7 +155,7 @@ TEST_F(FudosanReader, PrintPeriodOnlyAboveOne) {
         {2, EncodeDateOrZero(2023, 4, 1), EncodeDateOrZero(2023, 9, 30)},
     };
     for (const Case& c : cases) {
-        data::AccInf().PrintKikanUse = c.use;
+        dm.AccInf.PrintKikanUse = c.use;
         TFudosanKessansyoIO io(dm);
         ASSERT_EQ(io.ReadKessansyo(0), 1);
         EXPECT_EQ(io.Rec.Kishu, c.kishu) << "switch " << c.use;

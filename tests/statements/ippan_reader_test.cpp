@@ -85,7 +85,7 @@ protected:
         books = admin::GenerateBooks(admin::BooksKind::General, 2023, 21, journalCount);
         admin::UserDatabaseOptions o;
         o.folder = dir.path() / "gen";
-        o.login = data::TDM::ConnectionParams();
+        o.login = dm.ConnectionParams();
         admin::CreateUserDatabase(o, books);
         ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
         ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
@@ -230,10 +230,10 @@ TEST_F(IppanReader, ADatabaseErrorIsReportedAndTheRecordKeepsWhatWasRead) {
 TEST_F(IppanReader, TaxModePresetFromTheDataSetAndPrintPeriodUsed) {
     open(200);
     TIppanKessansyoIO io(dm);
-    EXPECT_EQ(io.ZeiKubun, data::AccInf().TAXDEFUH);
-    data::AccInf().PrintKikanUse = 1;
-    data::AccInf().PrintKikanStart = EncodeDateOrZero(2023, 4, 1);
-    data::AccInf().PrintKikanEnd = EncodeDateOrZero(2023, 9, 30);
+    EXPECT_EQ(io.ZeiKubun, dm.AccInf.TAXDEFUH);
+    dm.AccInf.PrintKikanUse = 1;
+    dm.AccInf.PrintKikanStart = EncodeDateOrZero(2023, 4, 1);
+    dm.AccInf.PrintKikanEnd = EncodeDateOrZero(2023, 9, 30);
     ASSERT_EQ(io.ReadKessansyo(0), 1);
     EXPECT_EQ(io.Rec.Kishu, EncodeDateOrZero(2023, 4, 1));
     EXPECT_EQ(io.Rec.Kimatu, EncodeDateOrZero(2023, 9, 30));

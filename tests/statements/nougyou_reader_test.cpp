@@ -28,7 +28,7 @@ protected:
         books = admin::GenerateBooks(admin::BooksKind::Agriculture, 2023, 7, journalCount);
         admin::UserDatabaseOptions o;
         o.folder = dir.path() / "farm";
-        o.login = data::TDM::ConnectionParams();
+        o.login = dm.ConnectionParams();
         admin::CreateUserDatabase(o, books);
         ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
         ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
@@ -188,12 +188,12 @@ TEST_F(NougyouReader, HeaderBooksAndPeriod) {
     execDat(
         "UPDATE AO_SINKOKU SET GYOUSHUKUBUN=1, HASUU=0, KURIIRE2=1000001, KURIIRE3=1, FUSAIRISI=80000, "
         "KOUJOKUBUN=0, KOUJO6=0");
-    data::AccInf().PrintKikanUse = 1;
-    data::AccInf().PrintKikanStart = EncodeDateOrZero(2023, 4, 1);
-    data::AccInf().PrintKikanEnd = EncodeDateOrZero(2023, 9, 30);
+    dm.AccInf.PrintKikanUse = 1;
+    dm.AccInf.PrintKikanStart = EncodeDateOrZero(2023, 4, 1);
+    dm.AccInf.PrintKikanEnd = EncodeDateOrZero(2023, 9, 30);
 
     TNougyouKessansyoIO io(dm);
-    EXPECT_EQ(io.ZeiKubun, data::AccInf().TAXDEFUH) << "the tax mode stays at the data set's default";
+    EXPECT_EQ(io.ZeiKubun, dm.AccInf.TAXDEFUH) << "the tax mode stays at the data set's default";
     ASSERT_EQ(io.ReadKessansyo(0), 1);
     const TNougyouKessansyoRec& rec = io.Rec;
     EXPECT_EQ(rec.NikuyouGyuu, Yen(80000)) << "the beef-cattle amount travels in FUSAIRISI";
@@ -212,7 +212,7 @@ TEST_F(NougyouReader, HeaderBooksAndPeriod) {
     EXPECT_EQ(rec.Soneki[48].Kingaku, rec.Soneki[46].Kingaku - rec.Soneki[47].Kingaku);
     EXPECT_FALSE(rec.Genka[1].Name.empty()) << "the asset register reaches the schedule";
 
-    data::AccInf().PrintKikanUse = 2;
+    dm.AccInf.PrintKikanUse = 2;
     ASSERT_EQ(io.ReadKessansyo(0), 1);
     EXPECT_EQ(io.Rec.Kishu, EncodeDateOrZero(2023, 4, 1));
     EXPECT_EQ(io.Rec.Kimatu, EncodeDateOrZero(2023, 9, 30));
@@ -251,7 +251,7 @@ TEST_F(NougyouReader, ADatabaseErrorIsReportedAndTheRecordKeepsWhatWasRead) {
     EXPECT_EQ(io.ReadKessansyo(0), 0);
     EXPECT_FALSE(dm.IBTransactionDAT.active()) << "committed although the load failed";
     EXPECT_TRUE(shownContaining("青色申告決算書レコードの取得に失敗しました。"));
-    std::ifstream log(std::filesystem::path(data::SystemDef().LogDir) / "ErrFbAccess.txt");
+    std::ifstream log(std::filesystem::path(context.Env.LogDir) / "ErrFbAccess.txt");
     std::stringstream logText;
     logText << log.rdbuf();
     EXPECT_NE(logText.str().find("Error=TKojinKessansyoIO.SelectNougyou "), std::string::npos)

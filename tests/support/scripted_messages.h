@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/app_context.h"
 #include "data/messages.h"
 
 namespace karuneo::test {
@@ -17,9 +18,14 @@ public:
         data::Buttons buttons;
     };
 
-    // Installs itself as the process-wide interface for its lifetime.
-    ScriptedMessages() { data::SetMessages(this); }
-    ~ScriptedMessages() override { data::SetMessages(nullptr); }
+    ScriptedMessages() = default;
+    // Installs itself as the message interface of `context` for its lifetime.
+    explicit ScriptedMessages(data::TAppContext& context) : context_(&context) { context.SetMessages(this); }
+    ~ScriptedMessages() override {
+        if (context_ != nullptr) context_->SetMessages(nullptr);
+    }
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
 
     // Answers given in order; when the script runs out, the first button is the answer.
     void answer(data::Answer a) { script_.push_back(a); }
@@ -38,6 +44,7 @@ public:
     std::vector<Shown> shown;
 
 private:
+    data::TAppContext* context_ = nullptr;
     std::deque<data::Answer> script_;
 };
 

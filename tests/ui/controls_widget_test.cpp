@@ -155,7 +155,7 @@ TEST(QtMessages, ABoxForTheWorkerThreadHasItsIconButtonsAndLines) {
         data::Answer answer = data::Answer::Yes;
         std::atomic<bool> done{false};
         std::thread worker([&] {
-            answer = data::Messages().show(c.type, "一行目\r二行目\r", c.buttons);
+            answer = messages.show(c.type, "一行目\r二行目\r", c.buttons);
             done = true;
         });
         // The box runs its own loop on the window thread: it is read and answered from a timer.

@@ -34,7 +34,7 @@ int RunExportProgram(const std::string& args, std::string* output) {
 TEST(MainWindow, WalkToACreatedFileEqualToTheCommandLineExport) {
     test::LinkWorld world;
     test::ScriptedMessages messages;
-    test::WizardWindow w(world);
+    test::WizardWindow w(world, messages);
     Ui::LinkMainWindow& form = w.window.Form();
     w.window.show();
     ASSERT_EQ(w.window.size(), QSize(677, 439));
@@ -94,7 +94,7 @@ TEST(MainWindow, WalkToACreatedFileEqualToTheCommandLineExport) {
 TEST(MainWindow, NextWithoutDataFocusesTheChoiceButtonAndTheCloseBoxCancels) {
     test::LinkWorld world;
     test::ScriptedMessages messages;
-    test::WizardWindow w(world);
+    test::WizardWindow w(world, messages);
     w.window.show();
     QApplication::setActiveWindow(&w.window);
     w.next();

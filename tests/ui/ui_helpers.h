@@ -41,10 +41,12 @@ struct IdleCursor final : shell::TBusyCursor {
     void SetBusy(bool b) override { busy = b; }
 };
 
-// The wizard and its real main window, with the Qt runner (a worker thread for the run).
+// The wizard and its real main window, with the Qt runner (a worker thread for the run); every
+// message of the session goes to `messages`.
 struct WizardWindow {
-    WizardWindow(LinkWorld& world, shell::TCallerLink caller = {})
-        : session(world.start(caller.CallerValue, caller.CallerPath)),
+    WizardWindow(LinkWorld& world, data::TMessages& messages, shell::TCallerLink caller = {})
+        : session(Started(world, messages, caller)),
+          launcher(cursor, messages),
           runner(QString()),
           wizard({session->DM(), session->Env(), session->Job(), launcher, runner}, caller,
                  world.documents().string(), "/", EncodeDateOrZero(2025, 6, 1)),
@@ -56,9 +58,16 @@ struct WizardWindow {
     void next() { QTest::mouseClick(window.Form().nextButton, Qt::LeftButton); }
     std::string page() { return wizard.Pages().CurrentPage(); }
 
+    static std::unique_ptr<shell::TAppSession> Started(LinkWorld& world, data::TMessages& messages,
+                                                       const shell::TCallerLink& caller) {
+        auto session = world.start(caller.CallerValue, caller.CallerPath);
+        session->Context().SetMessages(&messages);
+        return session;
+    }
+
     std::unique_ptr<shell::TAppSession> session;
     IdleCursor cursor;
-    shell::TModuleLauncher launcher{cursor};
+    shell::TModuleLauncher launcher;
     ui::TQtWorkRunner runner;
     shell::TLinkWizard wizard;
     ui::TLinkMainWindow window;

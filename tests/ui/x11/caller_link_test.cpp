@@ -41,7 +41,7 @@ std::optional<test::PostedMessage> runFor(int value, const fs::path& out, int* e
     caller.CallerValue = value;
     caller.CallerPath = out.string();
     {
-        test::WizardWindow w(world, caller);
+        test::WizardWindow w(world, messages, caller);
         w.window.show();
         w.window.Preselect(QString::fromStdString(test::SharedDataSet(admin::BooksKind::General).string()));
         for (int i = 0; i < 3; ++i) w.next();
