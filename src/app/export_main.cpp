@@ -7,27 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/app_info.h"
 #include "core/stop_token.h"
-#include "data/acc_info.h"
-#include "data/data_module.h"
-#include "data/environment.h"
-#include "data/error_report.h"
-#include "data/messages.h"
-#include "core/run_warnings.h"
-#include "data/settings.h"
-#include "data/system_def.h"
 #include "db/database.h"
-#include "engine/balance.h"
-#include "engine/load_cache.h"
-#include "incometax/syotokuzei_data_export.h"
 #include "platform/folders.h"
 #include "platform/output_path.h"
-#include "platform/registry.h"
-#include "shell/app_session.h"
 #include "platform/stop_signals.h"
-#include "shell/export_setup.h"
-#include "shell/startup.h"
+#include "shell/app_session.h"
+#include "shell/batch_export.h"
 
 namespace {
 
@@ -136,10 +122,6 @@ int refuse(const std::string& message, const std::string& hint) {
     return kExitFailed;
 }
 
-void printWarnings(const TRunWarnings& warnings) {
-    for (const std::string& line : warnings.Items()) std::cerr << "karuneo-export: warning: " << line << "\n";
-}
-
 int run(const Options& o, const TStopToken& stop) {
     // Before anything is read or written: a path that would destroy or misplace a file is refused.
     const platform::TOutputPathCheck outputCheck = platform::CheckOutputPath(
@@ -156,68 +138,39 @@ int run(const Options& o, const TStopToken& stop) {
     } catch (const shell::EStartupStop& refusal) {
         return refuse(refusal.what(), refusal.Hint());
     }
-    data::TSystemDef& env = session->Env();
-    data::TDM& dm = session->DM();
-    incometax::TSyotokuzeiDataExport& job = session->Job();
 
-    const std::string dataPath = fs::absolute(o.data).lexically_normal().string();
-    std::cerr << "karuneo-export: connecting " << dataPath << "\n";
-    env.DataPath = dataPath;
-    auto connected = shell::ConnectDataSet(dm, env.HostName, dataPath, job.RequiredVersion);
-    if (connected.result != shell::TConnectResult::Connected) {
-        printWarnings(dm.Warnings);
-        return refuse(connected.failure, connected.hint);
-    }
-    std::cerr << "karuneo-export: data version " << connected.dataVersion << "\n";
-
-    int rc = kExitFailed;
-    std::string refusal = shell::FillJobFromData(job, session->AccInfo(), dataPath);
-    if (!refusal.empty()) {
-        say(refusal);
-    } else {
-        shell::TSummaryChoices choices;
-        choices.generalIncomeKind = o.incomeKind;
-        choices.breakdowns = o.breakdowns;
-        choices.taxExclusive = o.tax.value_or(session->AccInfo().TAXDEFUH);
-        choices.outputFile = fs::absolute(o.out).lexically_normal().string();
-        choices.documentDir = platform::DocumentsDir().string();
-        for (const auto& line : shell::BuildSummary(job, choices)) std::cerr << line << "\n";
-        if (o.tax && job.SyotokuSyurui == 4 && *o.tax != job.ZeinukiKubun)
-            std::cerr << "karuneo-export: --tax has no effect on the agriculture statement: it is read in the data "
-                         "set's own tax mode\n";
-
-        StderrProgress progress;
-        int result = exporting::kExportFailed;
-        std::string reason;
-        try {
-            result = job.RunExport(&progress, &stop);
-            reason = job.LastErrorMessage();
-            if (!job.LastErrorDetail().empty()) reason += "\r" + job.LastErrorDetail();
-        } catch (const std::exception& e) {
-            // A failure outside the export's own errors (the writer, the file system): its own
-            // message first, as the wizard shows it.
-            say(std::string("error: ") + e.what());
-            reason = e.what();
-        }
-        printWarnings(job.Warnings());
-        if (result == exporting::kExportCreated) {
-            std::cerr << "karuneo-export: created " << job.OutputFile << "\n";
-            rc = kExitCreated;
-        } else if (result == exporting::kExportStopped) {
+    shell::TBatchRequest request;
+    request.dataPath = fs::absolute(o.data).lexically_normal().string();
+    request.outputFile = fs::absolute(o.out).lexically_normal().string();
+    request.generalIncomeKind = o.incomeKind;
+    request.breakdowns = o.breakdowns;
+    request.taxExclusive = o.tax;
+    request.documentDir = platform::DocumentsDir().string();
+    StderrProgress progress;
+    const shell::TBatchOutcome outcome =
+        shell::ExportDataSet(*session, request, &progress, &stop, [](const std::string& line) {
+            // Summary lines start with a blank or a bracket; the steps are the program's own.
+            if (line.empty() || line[0] == ' ' || line.rfind("【", 0) == 0) {
+                std::cerr << line << "\n";
+            } else {
+                std::cerr << "karuneo-export: " << line << "\n";
+            }
+        });
+    for (const std::string& line : outcome.warnings) std::cerr << "karuneo-export: warning: " << line << "\n";
+    switch (outcome.result) {
+        case shell::TBatchResult::Created:
+            std::cerr << "karuneo-export: created " << session->Job().OutputFile << "\n";
+            return kExitCreated;
+        case shell::TBatchResult::Stopped:
             if (stop.StopRequested()) {
                 std::cerr << "karuneo-export: stopped by " << platform::StopReasonName(stop.Reason())
                           << "; nothing was written\n";
             }
-            rc = kExitStopped;
-        } else {
-            say(kCreateFailedText + reason);
-            rc = kExitFailed;
-        }
+            return kExitStopped;
+        case shell::TBatchResult::Failed:
+            break;
     }
-    (void)dm.AccDatDisconnect(dataPath, true);
-    // Releasing the data set rewrites its information file, which may add its own warning.
-    printWarnings(dm.Warnings);
-    return rc;
+    return refuse(outcome.message, outcome.hint);
 }
 
 }  // namespace
