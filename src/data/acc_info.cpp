@@ -299,16 +299,7 @@ bool fnGetAccInfo(TDM& dm, Date today) {
         if (started && dm.IBTransactionDAT.active()) dm.IBTransactionDAT.commit();
     } catch (const std::exception& e) {
         // A reader of the client's books: what it started is committed, not rolled back.
-        if (started && dm.IBTransactionDAT.active()) {
-            try {
-                dm.IBTransactionDAT.commit();
-            } catch (const std::exception&) {
-                try {
-                    dm.IBTransactionDAT.rollback();
-                } catch (const std::exception&) {
-                }
-            }
-        }
+        if (started) dm.IBTransactionDAT.commitQuietly();
         ReportFailure(dm, e, "TDM.fnGetAccInfo", "基本情報の取得に失敗しました。\r");
         return false;
     }

@@ -86,12 +86,7 @@ std::string TDM::fnGetDataBaseVer() {
         Reports.DataVersion = version;
         return version;
     } catch (const db::DatabaseError& e) {
-        if (IBTransactionDAT.active()) {
-            try {
-                IBTransactionDAT.rollback();
-            } catch (const std::exception&) {
-            }
-        }
+        IBTransactionDAT.rollbackQuietly();
         ShowFbError(*this, e, "TDM.fnGetDataBaseVer", "データベースのバージョンの取得に失敗しました。");
     }
     return "0.0.0";

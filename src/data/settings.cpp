@@ -372,10 +372,7 @@ std::string GetMsdHoukoku(TDM& dm, const std::string& group, const std::string& 
         if (tr.active()) tr.commit();
         return result;
     } catch (...) {
-        try {
-            if (tr.active()) tr.rollback();
-        } catch (...) {
-        }
+        tr.rollbackQuietly();
         throw;
     }
 }
@@ -489,12 +486,7 @@ TSystemCode SetSystemCode(TDM& dm, const std::string& fixedName) {
         scope.commit();
     } catch (...) {
         // A reader of the client's books: what it started is committed, not rolled back.
-        if (scope.owns()) {
-            try {
-                scope.commit();
-            } catch (...) {
-            }
-        }
+        scope.commitQuietly();
         throw;
     }
     return result;

@@ -54,6 +54,15 @@ void Transaction::rollbackQuietly() noexcept {
     if (impl_) impl_->rollbackQuietly();
 }
 
+void Transaction::commitQuietly() noexcept {
+    if (!active()) return;
+    try {
+        commit();
+    } catch (...) {
+        rollbackQuietly();
+    }
+}
+
 bool Transaction::active() const { return impl_ && impl_->handle; }
 
 void Transaction::start() {
@@ -116,6 +125,11 @@ void TransactionScope::rollback() {
 
 void TransactionScope::rollbackQuietly() noexcept {
     if (owns_ && tr_.impl()) tr_.impl()->rollbackQuietly();
+    owns_ = false;
+}
+
+void TransactionScope::commitQuietly() noexcept {
+    if (owns_) tr_.commitQuietly();
     owns_ = false;
 }
 

@@ -34,6 +34,8 @@ public:
     // Rolls back when active and ignores every error: for the path that already handles a
     // failure and must not replace it by another.
     void rollbackQuietly() noexcept;
+    // Commits when active; when the commit fails, rolls back. Ignores every error.
+    void commitQuietly() noexcept;
     // Commits and keeps the transaction (and its context) open.
     void commitRetaining();
 
@@ -65,6 +67,9 @@ public:
     void rollback();
     // Rolls back what this scope started, ignoring errors (for catch blocks).
     void rollbackQuietly() noexcept;
+    // Commits what this scope started, and rolls it back when the commit fails, ignoring errors
+    // (for the catch blocks of readers, which keep what they read rather than undo it).
+    void commitQuietly() noexcept;
 
 private:
     Transaction& tr_;
