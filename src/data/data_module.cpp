@@ -208,10 +208,8 @@ bool TDM::AccDatDropDatabase(const std::string& host, const std::string& dataFol
         target.connect(name, ConnectionParams());
         target.drop();
         return true;
-    } catch (const db::DatabaseError& e) {
-        ShowFbError(*this, e, "TDM.AccDatDropDatabase", kDropFailed);
     } catch (const std::exception& e) {
-        ShowErrorDetail(*this, kDropFailed, e.what(), DialogType::Error);
+        ReportFailure(*this, e, "TDM.AccDatDropDatabase", kDropFailed);
     }
     return false;
 }

@@ -277,10 +277,8 @@ std::string TDM::GetOpeDefSisetu() {
         if (!found && !mb) found = pick(wholeCompany, false);
         scope.commit();
         return name;
-    } catch (const db::DatabaseError& e) {
-        ShowFbError(*this, e, "TDM.GetOpeDefSisetu", kFailed);
     } catch (const std::exception& e) {
-        ShowErrorDetail(*this, kFailed, e.what(), DialogType::Error);
+        ReportFailure(*this, e, "TDM.GetOpeDefSisetu", kFailed);
     }
     return {};
 }

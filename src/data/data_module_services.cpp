@@ -90,10 +90,8 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool noDisconnec
         services.close();
         return std::any_of(attached.begin(), attached.end(),
                            [&](const std::string& name) { return GetDbComparePath(name, mode) == wanted; });
-    } catch (const db::DatabaseError& e) {
-        ShowFbError(*this, e, "TDM.AccDatInConnection", "データベースの使用情報の取得に失敗しました。");
     } catch (const std::exception& e) {
-        ShowErrorDetail(*this, "データベースの使用情報の取得に失敗しました。", e.what(), DialogType::Error);
+        ReportFailure(*this, e, "TDM.AccDatInConnection", "データベースの使用情報の取得に失敗しました。");
     }
     return false;
 }
@@ -135,10 +133,8 @@ bool TDM::BackupFDB(TProtocol protocol, const std::string& serverName, bool inPl
                 throw std::runtime_error("データベースバックアップファイルのMoveに失敗しました。");
         }
         return true;
-    } catch (const db::DatabaseError& e) {
-        ShowFbError(*this, e, "TDM.BackupFDB", kFailed);
     } catch (const std::exception& e) {
-        ShowErrorDetail(*this, kFailed, e.what(), DialogType::Error);
+        ReportFailure(*this, e, "TDM.BackupFDB", kFailed);
     }
     return false;
 }
