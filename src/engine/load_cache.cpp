@@ -115,7 +115,7 @@ TBalanceLoadCache& TBalanceLoadCache::For(data::TDM& dm) {
     if (!slot || slot->impl_->dm != &dm || slot->impl_->database != dm.IBDatabaseDAT.impl() ||
         slot->impl_->transaction != dm.IBTransactionDATSS.impl()) {
         slot.reset();
-        slot.reset(new TBalanceLoadCache(dm));
+        slot = std::make_unique<TBalanceLoadCache>(dm);
     }
     return *slot;
 }
