@@ -13,6 +13,9 @@ namespace {
 class AccInfoCalendarTest : public DataModuleTest {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the embedded database engine is not run under the sanitizers";
+#endif
         DataModuleTest::SetUp();
         AccInf() = TACCINF{};
         makeSystemDatabase();
