@@ -18,6 +18,7 @@
 #include "admin/schema_text.h"
 #include "admin/settings_rows.h"
 #include "core/ini_file.h"
+#include "core/unique_fd.h"
 #include "db/database_error.h"
 #include "db/script.h"
 #include "db/statement.h"
@@ -93,19 +94,12 @@ class FolderLock {
 public:
     explicit FolderLock(const fs::path& folder)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd_);
+        if (fd_ && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
             throw std::runtime_error("another process is creating a data set in " + folder.string());
-        }
     }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    int fd_;
+    UniqueFd fd_;
 };
 
 // Gives the complete database its real name, never over an existing file, and makes the new
@@ -119,11 +113,8 @@ void PublishWithoutReplacing(const fs::path& from, const fs::path& to) {
             throw std::runtime_error("cannot rename " + from.string() + ": " + std::strerror(errno));
         ::unlink(from.c_str());
     }
-    int dir = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (const UniqueFd dir(::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir)
+        ::fsync(dir.get());
 }
 
 // After a failure nothing of this attempt stays: the database being built and the information

@@ -11,6 +11,7 @@
 #include "admin/admin_commands.h"
 #include "admin/books_kind.h"
 #include "core/app_info.h"
+#include "core/arg_parser.h"
 #include "db/database.h"
 #include "db/database_error.h"
 #include "platform/folders.h"
@@ -28,6 +29,7 @@ const char* const kUsage =
     "       karuneo-admin create-data FOLDER --kind general|real-estate|agriculture|corporate\n"
     "                     [--year Y] [--seed S] [--journals N] [--assets N] [--properties N]\n"
     "                     [--edge-cases] [--empty] [--system FOLDER]\n"
+    "       karuneo-admin --help | --version\n"
     "\n"
     "init-system  creates the system database (eras, an operator, the data list slots) in FOLDER\n"
     "             and records the installed product in the registry file\n"
@@ -43,26 +45,47 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class Args {
-public:
-    Args(int argc, char** argv) : args_(argv + 1, argv + argc) {}
-    bool empty() const { return pos_ >= args_.size(); }
-    std::string next(const char* what) {
-        if (empty()) throw UsageError(std::string("missing ") + what);
-        return args_[pos_++];
-    }
-    int nextInt(const char* what) {
-        std::string s = next(what);
-        char* end = nullptr;
-        long v = std::strtol(s.c_str(), &end, 10);
-        if (s.empty() || *end != '\0' || v < 0 || v > 100000000) throw UsageError(std::string("bad ") + what + ": " + s);
-        return static_cast<int>(v);
-    }
+void printVersion() {
+    std::cout << "karuneo-admin " << KARUNEO_VERSION << "\n"
+              << "Firebird client " << db::ClientLibraryVersion() << "\n";
+}
 
-private:
-    std::vector<std::string> args_;
-    std::size_t pos_ = 0;
-};
+using ArgList = std::vector<std::string>;
+
+// A count of the command line: a whole number from 0 to 100,000,000.
+int count(const std::string& value, const std::string& what) {
+    char* end = nullptr;
+    long v = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || v < 0 || v > 100000000)
+        throw UsageError("bad " + what + ": " + value);
+    return static_cast<int>(v);
+}
+
+// The arguments after the command: its FOLDER and its options, with --help and --version
+// answered wherever they stand. Nullopt when a request was answered.
+std::optional<TParsedArgs> parseCommand(ArgParser& parser, const ArgList& args) {
+    parser.Request("--help", {"-h"}).Request("--version").Positional(1);
+    TParsedArgs a;
+    try {
+        a = parser.Parse(args);
+    } catch (const EUsageError& e) {
+        using K = EUsageError::Kind;
+        if (e.kind() == K::MissingValue) throw UsageError("missing " + e.option() + " " + e.valueName());
+        if (e.kind() == K::UnknownOption || e.kind() == K::UnexpectedArgument)
+            throw UsageError("unknown option " + e.argument());
+        throw UsageError(e.what());
+    }
+    if (a.Request() == "--help") {
+        std::cout << kUsage;
+        return std::nullopt;
+    }
+    if (a.Request() == "--version") {
+        printVersion();
+        return std::nullopt;
+    }
+    if (a.Positional().empty()) throw UsageError("missing FOLDER");
+    return a;
+}
 
 TAppInfoRec loadAppInfo() {
     TAppInfoRec rec;
@@ -74,70 +97,63 @@ TAppInfoRec loadAppInfo() {
     return rec;
 }
 
-int initSystem(Args& args) {
+int initSystem(const ArgList& args) {
+    ArgParser parser;
+    parser.Value("--data-root", "DIR").Value("--slots", "N").Value("--registry", "FILE");
+    const std::optional<TParsedArgs> a = parseCommand(parser, args);
+    if (!a) return kExitOk;
     admin::InitSystemOptions o;
-    o.folder = args.next("FOLDER");
-    while (!args.empty()) {
-        std::string opt = args.next("option");
-        if (opt == "--data-root") o.dataRoot = args.next("--data-root DIR");
-        else if (opt == "--slots") o.slots = args.nextInt("--slots N");
-        else if (opt == "--registry") o.registry = args.next("--registry FILE");
-        else throw UsageError("unknown option " + opt);
-    }
+    o.folder = a->Positional()[0];
+    if (auto v = a->Value("--data-root")) o.dataRoot = *v;
+    if (auto v = a->Value("--slots")) o.slots = count(*v, "--slots N");
+    if (auto v = a->Value("--registry")) o.registry = *v;
     admin::InitSystem(o, loadAppInfo(), std::cerr);
     return kExitOk;
 }
 
-int createData(Args& args) {
+int createData(const ArgList& args) {
+    ArgParser parser;
+    parser.Value("--kind", "KIND").Value("--year", "Y").Value("--seed", "S").Value("--journals", "N");
+    parser.Value("--assets", "N").Value("--properties", "N").Flag("--edge-cases").Flag("--empty");
+    parser.Value("--system", "FOLDER");
+    const std::optional<TParsedArgs> a = parseCommand(parser, args);
+    if (!a) return kExitOk;
     admin::CreateDataOptions o;
-    o.folder = args.next("FOLDER");
-    bool kindGiven = false;
-    while (!args.empty()) {
-        std::string opt = args.next("option");
-        if (opt == "--kind") {
-            o.kind = args.next("--kind KIND");
-            if (!admin::ParseBooksKind(o.kind)) throw UsageError("unknown kind " + o.kind);
-            kindGiven = true;
-        } else if (opt == "--year") {
-            o.year = args.nextInt("--year Y");
-            if (o.year < 1990 || o.year > 2100) throw UsageError("--year must lie between 1990 and 2100");
-        } else if (opt == "--seed") {
-            o.seed = static_cast<std::uint64_t>(args.nextInt("--seed S"));
-        } else if (opt == "--journals") {
-            o.journals = args.nextInt("--journals N");
-        } else if (opt == "--assets") {
-            o.assets = args.nextInt("--assets N");
-        } else if (opt == "--properties") {
-            o.properties = args.nextInt("--properties N");
-        } else if (opt == "--edge-cases") {
-            o.edgeCases = true;
-        } else if (opt == "--empty") {
-            o.empty = true;
-        } else if (opt == "--system") {
-            o.system = args.next("--system FOLDER");
-        } else {
-            throw UsageError("unknown option " + opt);
-        }
+    o.folder = a->Positional()[0];
+    const std::optional<std::string> kind = a->Value("--kind");
+    if (!kind) throw UsageError("--kind is required");
+    o.kind = *kind;
+    if (!admin::ParseBooksKind(o.kind)) throw UsageError("unknown kind " + o.kind);
+    if (auto v = a->Value("--year")) {
+        o.year = count(*v, "--year Y");
+        if (o.year < 1990 || o.year > 2100) throw UsageError("--year must lie between 1990 and 2100");
     }
-    if (!kindGiven) throw UsageError("--kind is required");
+    if (auto v = a->Value("--seed")) o.seed = static_cast<std::uint64_t>(count(*v, "--seed S"));
+    if (auto v = a->Value("--journals")) o.journals = count(*v, "--journals N");
+    if (auto v = a->Value("--assets")) o.assets = count(*v, "--assets N");
+    if (auto v = a->Value("--properties")) o.properties = count(*v, "--properties N");
+    o.edgeCases = a->Has("--edge-cases");
+    o.empty = a->Has("--empty");
+    if (auto v = a->Value("--system")) o.system = *v;
     admin::CreateData(o, loadAppInfo(), std::cerr);
     return kExitOk;
 }
 
 int run(int argc, char** argv) {
-    Args args(argc, argv);
+    const ArgList args(argv + 1, argv + argc);
     if (args.empty()) throw UsageError("no command");
-    std::string command = args.next("command");
+    const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return kExitOk;
     }
     if (command == "--version") {
-        std::cout << "karuneo-admin " << KARUNEO_VERSION << "\n";
+        printVersion();
         return kExitOk;
     }
-    if (command == "init-system") return initSystem(args);
-    if (command == "create-data") return createData(args);
+    const ArgList rest(args.begin() + 1, args.end());
+    if (command == "init-system") return initSystem(rest);
+    if (command == "create-data") return createData(rest);
     throw UsageError("unknown command " + command);
 }
 

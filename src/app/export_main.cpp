@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/arg_parser.h"
 #include "core/stop_token.h"
 #include "db/database.h"
 #include "platform/folders.h"
@@ -28,6 +29,7 @@ constexpr int kExitUsage = 64;
 const char* const kUsage =
     "usage: karuneo-export --data FOLDER --out FILE [--income-kind business|other] [--breakdowns]\n"
     "                      [--tax inclusive|exclusive] [--function-id N]\n"
+    "       karuneo-export --help | --version\n"
     "\n"
     "Reads the client data set in FOLDER (its user database, opened with the embedded engine) and\n"
     "writes the intermediate file FILE for the tax-return application. FILE is refused when it lies in\n"
@@ -59,38 +61,44 @@ struct UsageError : std::runtime_error {
 struct VersionRequest {};
 
 Options parse(int argc, char** argv) {
+    ArgParser parser;
+    parser.Request("--help", {"-h"}).Request("--version").Flag("--breakdowns");
+    parser.Value("--data", "FOLDER").Value("--out", "FILE").Value("--income-kind", "KIND");
+    parser.Value("--tax", "MODE").Value("--function-id", "N");
+    TParsedArgs a;
+    try {
+        a = parser.Parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const EUsageError& e) {
+        throw UsageError(e.what());
+    }
+    if (a.Request() == "--help") throw UsageError("");
+    if (a.Request() == "--version") throw VersionRequest();
+
     Options o;
-    std::vector<std::string> a(argv + 1, argv + argc);
-    auto value = [&](std::size_t& i) -> std::string {
-        if (i + 1 >= a.size()) throw UsageError(a[i] + " needs a value");
-        return a[++i];
-    };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::string& arg = a[i];
-        if (arg == "--help" || arg == "-h") throw UsageError("");
-        if (arg == "--version") throw VersionRequest();
-        if (arg == "--data") o.data = value(i);
-        else if (arg == "--out") o.out = value(i);
-        else if (arg == "--breakdowns") o.breakdowns = true;
-        else if (arg == "--income-kind") {
-            std::string v = value(i);
-            if (v == "business") o.incomeKind = 1;
-            else if (v == "other") o.incomeKind = 2;
-            else throw UsageError("--income-kind is business or other, not " + v);
-        } else if (arg == "--tax") {
-            std::string v = value(i);
-            if (v == "inclusive") o.tax = 0;
-            else if (v == "exclusive") o.tax = 1;
-            else throw UsageError("--tax is inclusive or exclusive, not " + v);
-        } else if (arg == "--function-id") {
-            std::string v = value(i);
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0 || n > 1000000) throw UsageError("bad --function-id " + v);
-            o.functionId = static_cast<int>(n);
-        } else {
-            throw UsageError("unknown argument " + arg);
-        }
+    o.data = a.Value("--data").value_or("");
+    o.out = a.Value("--out").value_or("");
+    o.breakdowns = a.Has("--breakdowns");
+    if (const auto v = a.Value("--income-kind")) {
+        if (*v == "business")
+            o.incomeKind = 1;
+        else if (*v == "other")
+            o.incomeKind = 2;
+        else
+            throw UsageError("--income-kind is business or other, not " + *v);
+    }
+    if (const auto v = a.Value("--tax")) {
+        if (*v == "inclusive")
+            o.tax = 0;
+        else if (*v == "exclusive")
+            o.tax = 1;
+        else
+            throw UsageError("--tax is inclusive or exclusive, not " + *v);
+    }
+    if (const auto v = a.Value("--function-id")) {
+        char* end = nullptr;
+        long n = std::strtol(v->c_str(), &end, 10);
+        if (v->empty() || *end != '\0' || n < 0 || n > 1000000) throw UsageError("bad --function-id " + *v);
+        o.functionId = static_cast<int>(n);
     }
     if (o.data.empty()) throw UsageError("--data FOLDER is required");
     if (o.out.empty()) throw UsageError("--out FILE is required");
@@ -188,7 +196,8 @@ int main(int argc, char** argv) {
         Options o = parse(argc, argv);
         rc = run(o, stop);
     } catch (const VersionRequest&) {
-        std::cout << "karuneo-export " << KARUNEO_VERSION << "\n";
+        std::cout << "karuneo-export " << KARUNEO_VERSION << "\n"
+                  << "Firebird client " << karuneo::db::ClientLibraryVersion() << "\n";
         rc = 0;
     } catch (const UsageError& e) {
         if (e.what()[0] != '\0') std::cerr << "karuneo-export: " << e.what() << "\n";

@@ -82,8 +82,8 @@ void TxAnimeProgressDialog::Show(QWidget* owner) {
     Close();
     cancelPressed_ = false;
     owner_ = owner;
-    auto* dialog = new ProgressWindow(*this);
-    dialog_ = dialog;
+    dialog_ = std::make_unique<ProgressWindow>(*this);
+    QDialog* dialog = dialog_.get();
     dialog->setObjectName("progressDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowTitle(caption_);
@@ -152,7 +152,7 @@ void TxAnimeProgressDialog::Close() {
     owner_ = nullptr;
     if (dialog_) {
         dialog_->hide();
-        delete dialog_;
+        dialog_.reset();
     }
     label_ = nullptr;
     movie_ = nullptr;

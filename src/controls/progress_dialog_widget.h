@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QMovie;
@@ -35,7 +36,7 @@ public:
     // Enables the owner again and destroys the window; harmless when nothing is shown.
     void Close();
     // The window, while shown.
-    QDialog* Handle() const { return dialog_; }
+    QDialog* Handle() const { return dialog_.get(); }
 
 Q_SIGNALS:
     // The user asked the window to close (Escape, the window manager's close).
@@ -45,7 +46,7 @@ private:
     QString caption_, info_, aviFile_;
     bool cancelBtnShow_ = true;
     bool cancelPressed_ = false;
-    QPointer<QDialog> dialog_;
+    std::unique_ptr<QDialog> dialog_;  // no parent: this object owns it
     QPointer<QWidget> owner_;
     QLabel* label_ = nullptr;
     QMovie* movie_ = nullptr;

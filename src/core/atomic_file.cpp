@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/unique_fd.h"
+
 namespace karuneo {
 
 namespace fs = std::filesystem;
@@ -69,13 +71,12 @@ bool ReadOnlyEntry(const struct stat& st, int dirFd, const char* name) {
 // Removes the temporaries that killed writers left in the folder: our own, not held by a live
 // writer (every writer locks its temporary until the rename), and for named ones also old.
 void RemoveStaleTemporaries(int dirFd) {
-    int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listFd < 0) return;
-    DIR* dir = ::fdopendir(listFd);
-    if (dir == nullptr) {
-        ::close(listFd);
-        return;
-    }
+    UniqueFd listFd(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listFd) return;
+    DIR* dir = ::fdopendir(listFd.get());
+    if (dir == nullptr) return;
+    // The folder stream owns the descriptor from here: closedir closes it.
+    (void)listFd.release();
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const bool linked = IsTempName(entry->d_name, kLinkedPrefix);
@@ -83,38 +84,16 @@ void RemoveStaleTemporaries(int dirFd) {
         struct stat st {};
         if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         if (st.st_uid != ::geteuid() || (!linked && now - st.st_mtime < kStaleSeconds)) continue;
-        int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
+        const UniqueFd fd(::openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!fd) continue;
         struct stat held {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_dev == st.st_dev &&
-            held.st_ino == st.st_ino) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.get(), &held) == 0 &&
+            held.st_dev == st.st_dev && held.st_ino == st.st_ino) {
             ::unlinkat(dirFd, entry->d_name, 0);
         }
-        ::close(fd);
     }
     ::closedir(dir);
 }
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 // The new content on its way to the target: unnamed until it is complete, then a short name in
 // the target's folder for the moment of the rename. Whatever happens, the destructor leaves no
@@ -146,15 +125,15 @@ public:
     void OpenNamed(mode_t mode) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = TempName(kNamedPrefix);
-            int fd =
-                ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
-            if (fd < 0) {
+            UniqueFd fd(
+                ::openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode));
+            if (!fd) {
                 if (errno == EEXIST) continue;
                 Fail("cannot create a file in its folder", errno);
             }
-            fd_.reset(fd);
+            fd_ = std::move(fd);
             name_ = std::move(name);
-            ::flock(fd, LOCK_EX | LOCK_NB);
+            ::flock(fd_.get(), LOCK_EX | LOCK_NB);
             return;
         }
         Fail("cannot find a free temporary name in its folder", EEXIST);
@@ -221,7 +200,7 @@ private:
     fs::path target_;
     int dirFd_;
     std::string targetName_;
-    Fd fd_;
+    UniqueFd fd_;
     std::string name_;  // the temporary's name in the folder while it has one
 };
 
@@ -262,7 +241,7 @@ void ReplaceFileAtomically(const fs::path& path, std::string_view bytes, const T
     if (folder.empty()) folder = ".";
     const std::string name = target.filename().string();
 
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) throw AtomicFileError(path, "cannot open its folder " + folder.string(), errno);
 
     struct stat old {};

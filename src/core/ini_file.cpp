@@ -11,6 +11,7 @@
 
 #include "core/atomic_file.h"
 #include "core/cp932.h"
+#include "core/unique_fd.h"
 
 namespace karuneo {
 
@@ -157,25 +158,22 @@ public:
 
 private:
     std::optional<std::string> readAll() const {
-        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd) {
             if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
             throw IniFileError(path_, "cannot open for reading: " + errnoText(errno));
         }
         std::string data;
         char buf[8192];
         for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
+            ssize_t n = ::read(fd.get(), buf, sizeof buf);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                int err = errno;
-                ::close(fd);
-                throw IniFileError(path_, "cannot read: " + errnoText(err));
+                throw IniFileError(path_, "cannot read: " + errnoText(errno));
             }
             if (n == 0) break;
             data.append(buf, static_cast<std::size_t>(n));
         }
-        ::close(fd);
         return data;
     }
 

@@ -14,6 +14,7 @@
 
 #include "core/cp932.h"
 #include "core/text.h"
+#include "core/unique_fd.h"
 #include "data/data_module.h"
 #include "data/fb_error_text.h"
 
@@ -107,17 +108,6 @@ void writeLines(const fs::path& file, const std::vector<std::string>& lines, boo
     if (!out) throw std::runtime_error("ログファイルに書き込めません: " + RepairUtf8(file.string()));
 }
 
-// A file descriptor closed on scope exit.
-struct FileHandle {
-    int fd = -1;
-    FileHandle() = default;
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // Whether a folder shared with other users may receive our files: a real folder (not a link)
 // owned by this user or by root, that not everybody may write into. In a folder that others can
 // write, they could plant a file or a link under the fixed name.
@@ -130,12 +120,12 @@ bool isSafeFolder(const fs::path& folder) {
 
 // Opens a file of a report for writing without following a link at its place and without
 // blocking on a pipe planted there; only a regular file is accepted.
-bool openReportFile(const fs::path& file, bool append, FileHandle& handle) {
+bool openReportFile(const fs::path& file, bool append, UniqueFd& handle) {
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : 0);
-    handle.fd = ::open(file.c_str(), flags, 0666);
-    if (handle.fd < 0) return false;
+    handle.reset(::open(file.c_str(), flags, 0666));
+    if (!handle) return false;
     struct stat st {};
-    return ::fstat(handle.fd, &st) == 0 && S_ISREG(st.st_mode);
+    return ::fstat(handle.get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -162,12 +152,12 @@ bool writeReportInFolder(const fs::path& folder, const std::string& txtName, con
         struct stat st {};
         if (::lstat((folder / name).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     }
-    FileHandle txt, log;
+    UniqueFd txt, log;
     if (!openReportFile(folder / txtName, false, txt) || !openReportFile(folder / logName, true, log))
         return false;
     // Truncated only now that both files are known to be ours to write.
-    if (::ftruncate(txt.fd, 0) != 0) return false;
-    return writeAll(txt.fd, bytes) && writeAll(log.fd, bytes);
+    if (::ftruncate(txt.get(), 0) != 0) return false;
+    return writeAll(txt.get(), bytes) && writeAll(log.get(), bytes);
 }
 
 fs::path logFolder(const TDM& dm) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/ini_file.h"
+#include "core/unique_fd.h"
 
 namespace karuneo::data {
 
@@ -17,11 +18,8 @@ namespace {
 // The file carries a password: make sure it exists with owner-only permissions before the first
 // key goes in. IniFile keeps the mode of the file it replaces, so this sticks across rewrites.
 bool restrictToOwner(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    return ok;
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    return fd && ::fchmod(fd.get(), 0600) == 0;
 }
 
 void writeConnection(IniFile& ini, const char* section, const std::string& sysDir, const TSystemDef& def) {

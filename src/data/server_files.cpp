@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/unique_fd.h"
+
 namespace karuneo::data {
 
 namespace fs = std::filesystem;
@@ -109,20 +111,19 @@ fs::path MoveToTrash(const fs::path& item) {
     std::string base = source.filename().string();
     if (base.empty()) base = source.parent_path().filename().string();
     std::string name = base;
-    int fd = -1;
-    for (int n = 2; fd < 0; ++n) {
+    UniqueFd fd;
+    for (int n = 2; !fd; ++n) {
         const fs::path info = root / "info" / (name + ".trashinfo");
-        fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0) break;
+        fd.reset(::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+        if (fd) break;
         if (errno != EEXIST) throw std::system_error(errno, std::generic_category(), info.string());
         name = base + "." + std::to_string(n);
     }
     const fs::path infoFile = root / "info" / (name + ".trashinfo");
     try {
-        writeAll(fd, "[Trash Info]\nPath=" + encodePath(source.string()) +
-                         "\nDeletionDate=" + localTimestamp() + "\n");
-        ::close(fd);
-        fd = -1;
+        writeAll(fd.get(), "[Trash Info]\nPath=" + encodePath(source.string()) +
+                               "\nDeletionDate=" + localTimestamp() + "\n");
+        fd.reset();
         const fs::path dest = root / "files" / name;
         std::error_code ec;
         fs::rename(source, dest, ec);
@@ -134,7 +135,7 @@ fs::path MoveToTrash(const fs::path& item) {
         }
         return dest;
     } catch (...) {
-        if (fd >= 0) ::close(fd);
+        fd.reset();
         std::error_code ignore;
         fs::remove(infoFile, ignore);
         throw;

@@ -237,7 +237,10 @@ void readSystemSettings(TDM& dm, TSysDefRec& rec, int edition) {
     for (const TSysRegSetting& s : kSysDefSettings) {
         if (s.rule == R::Edition1Only && edition != 1) continue;
         std::string def = edition == 1 ? s.default1 : s.default0;
-        if (s.rule == R::DefaultFromReserve4 && edition != 1) def = rec.Reserve4Sw[7] ? "1" : "0";
+        // A string of its own moved in: GCC 12 takes an assignment from one of two literals for an
+        // overlapping copy (-Wrestrict).
+        if (s.rule == R::DefaultFromReserve4 && edition != 1)
+            def = std::string(rec.Reserve4Sw[7] ? "1" : "0");
         const int code = s.rule == R::InstallationWide ? InstallationSettingsCode(dm.Env()) : opcode;
         TSettingValue v = funcGetSysReg(dm, s.name, s.type, def, code);
         if (s.rule == R::AlwaysOneInEdition0 && edition != 1) v = TSettingValue::integer(1);

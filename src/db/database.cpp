@@ -175,6 +175,15 @@ void RefuseShutdownOnSignals() {
         throw DatabaseError("cannot register the shutdown confirmation", static_cast<long>(status[1]));
 }
 
+std::string ClientLibraryVersion() {
+    const unsigned version = fb::Master()->getUtilInterface()->getClientVersion();
+    // The library copies a short constant text; the buffer is far larger than any it has had.
+    char build[256] = {};
+    isc_get_client_version(build);
+    build[sizeof build - 1] = '\0';
+    return std::to_string(version >> 8) + "." + std::to_string(version & 0xff) + " (" + build + ")";
+}
+
 void Database::setStopToken(const TStopToken* token) {
     if (!impl_) impl_ = std::make_shared<Impl>();
     impl_->stop = token;

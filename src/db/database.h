@@ -103,4 +103,8 @@ void ShutdownClientLibrary() noexcept;
 // normal end. ShutdownClientLibrary is not affected.
 void RefuseShutdownOnSignals();
 
+// The client library's version as it answers: its major and minor number, then its build text,
+// for example "3.0 (LI-V6.3.11.33637 Firebird 3.0)".
+std::string ClientLibraryVersion();
+
 }  // namespace karuneo::db

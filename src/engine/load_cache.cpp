@@ -98,8 +98,7 @@ TBalanceLoadCache::TBalanceLoadCache(data::TDM& dm) : impl_(std::make_unique<Imp
 TBalanceLoadCache::~TBalanceLoadCache() = default;
 
 TBalanceLoadCache& TBalanceLoadCache::For(data::TDM& dm) {
-    return dm.Caches.Get<TBalanceLoadCache>(
-        [&] { return std::unique_ptr<TBalanceLoadCache>(new TBalanceLoadCache(dm)); });
+    return dm.Caches.Get<TBalanceLoadCache>([&] { return std::make_unique<TBalanceLoadCache>(dm); });
 }
 
 void TBalanceLoadCache::Forget(data::TDM& dm) { dm.Caches.Drop<TBalanceLoadCache>(); }

@@ -82,6 +82,9 @@ public:
     std::vector<TSourceRow>& SourceRows();
     int TotalNameReads() const { return names_.Reads(); }
 
+    // A cache bound to the user database and snapshot transaction of `dm`; For() keeps the
+    // process's one.
+    explicit TBalanceLoadCache(data::TDM& dm);
     ~TBalanceLoadCache();
     TBalanceLoadCache(const TBalanceLoadCache&) = delete;
     TBalanceLoadCache& operator=(const TBalanceLoadCache&) = delete;
@@ -89,7 +92,6 @@ public:
     struct Impl;
 
 private:
-    explicit TBalanceLoadCache(data::TDM& dm);
     std::unique_ptr<Impl> impl_;
     TTotalNameCache names_;
 };

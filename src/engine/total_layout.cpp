@@ -133,7 +133,9 @@ void ApplyTotalNames(std::vector<TBALANCE>& lines, std::vector<TQSORT>& sort,
             }
         }
         if (row.KESKUBUN == 0 || row.KESKUBUN == reportClass) {
-            k.BSPL = row.KGROUP < "4000" ? "B" : "P";
+            // A string of its own moved in: GCC 12 takes an assignment from one of two literals
+            // for an overlapping copy (-Wrestrict).
+            k.BSPL = std::string(row.KGROUP < "4000" ? "B" : "P");
             sort[n].key = row.KGROUP;
             sort[n].index = n;
         }

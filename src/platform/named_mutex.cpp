@@ -53,20 +53,18 @@ void checkFolder(const fs::path& dir, bool followLink) {
     }
 }
 
-int openLockFile(const std::string& name) {
+UniqueFd openLockFile(const std::string& name) {
     const fs::path file = MutexDir() / safeFileName(name);
     // Never through a link, and never left open in a program this one starts.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) {
+    UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+    if (!fd) {
         const int err = errno;
         if (err == ELOOP) throw NamedMutexError("lock file " + file.string() + " is a symbolic link");
         throw NamedMutexError("lock file " + file.string() + ": " + errnoText(err));
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw NamedMutexError("lock file " + file.string() + " is not a regular file");
-    }
     return fd;
 }
 
@@ -87,29 +85,25 @@ fs::path MutexDir() {
 }
 
 std::optional<NamedMutex> NamedMutex::TryCreate(const std::string& name) {
-    const int fd = openLockFile(name);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return NamedMutex(name, fd);
+    UniqueFd fd = openLockFile(name);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+    return NamedMutex(name, std::move(fd));
 }
 
 bool NamedMutex::Exists(const std::string& name) {
-    const int fd = openLockFile(name);
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);  // closing drops the probe lock if we got it
-    return held;
+    // Closing the descriptor at the end drops the probe lock if we got it.
+    const UniqueFd fd = openLockFile(name);
+    return ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 NamedMutex::NamedMutex(NamedMutex&& other) noexcept
-    : name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)) {}
+    : name_(std::move(other.name_)), fd_(std::move(other.fd_)) {}
 
 NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
     if (this != &other) {
         release();
         name_ = std::move(other.name_);
-        fd_ = std::exchange(other.fd_, -1);
+        fd_ = std::move(other.fd_);
     }
     return *this;
 }
@@ -117,10 +111,9 @@ NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
 NamedMutex::~NamedMutex() { release(); }
 
 void NamedMutex::release() noexcept {
-    if (fd_ >= 0) {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-        fd_ = -1;
+    if (fd_) {
+        ::flock(fd_.get(), LOCK_UN);
+        fd_.reset();
     }
 }
 

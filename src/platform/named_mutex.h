@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/unique_fd.h"
+
 namespace karuneo::platform {
 
 // The lock folder or a lock file cannot be trusted or used: the folder belongs to another user,
@@ -42,11 +44,11 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    NamedMutex(std::string name, int fd) : name_(std::move(name)), fd_(fd) {}
+    NamedMutex(std::string name, UniqueFd fd) : name_(std::move(name)), fd_(std::move(fd)) {}
     void release() noexcept;
 
     std::string name_;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 }  // namespace karuneo::platform

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/atomic_file.h"
+#include "core/unique_fd.h"
 
 namespace karuneo::platform {
 
@@ -80,13 +81,13 @@ std::string SystemRootWarningText(std::string_view systemDrive) {
 
 bool IsFirebirdDatabaseFile(const fs::path& file) {
     // Non-blocking, so that a FIFO put in place after a check cannot hang the caller.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return false;
     struct stat st {};
     std::array<unsigned char, 20> header{};
-    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      ::pread(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
-    ::close(fd);
+    const bool read =
+        ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::pread(fd.get(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
     if (!read) return false;
     // The header page: page type (1) at 0, page size at 16, on-disk structure version at 18 with
     // 0x8000 marking the Firebird versions (ODS 10 and later); plain 8 to 10 are older ones.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "core/unique_fd.h"
+
 namespace karuneo::platform {
 
 namespace {
@@ -65,8 +67,9 @@ void OpenMissingStandardStreams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // open() takes the lowest free number, which is this one: the lower ones are open.
-        int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened >= 0 && opened != fd) ::close(opened);
+        UniqueFd opened(::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY));
+        // The standard stream stays open for the rest of the process.
+        if (opened.get() == fd) (void)opened.release();
     }
 }
 

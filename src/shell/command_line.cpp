@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "core/arg_parser.h"
+
 namespace karuneo::shell {
 
 namespace {
@@ -60,32 +62,30 @@ std::optional<TCallerLink> ParseCallerArgument(const std::string& argument) {
 
 TLinkCommandLine ParseLinkCommandLine(const std::vector<std::string>& args) {
     TLinkCommandLine out;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--version") {
-            out.version = true;
-        } else if (a == "--data") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                out.error = kBadArgumentsText;
-                return out;
-            }
-            out.dataFolder = args[++i];
-        } else if (a.rfind("--data=", 0) == 0 && a.size() > 7) {
-            out.dataFolder = a.substr(7);
-        } else {
-            rest.push_back(a);
-        }
-    }
-    if (out.help || out.version) return out;
-    if (rest.size() > 1) {
+    TParsedArgs parsed;
+    try {
+        parsed = ArgParser()
+                     .Request("--help", {"-h"})
+                     .Request("--version")
+                     .Value("--data", "FOLDER")
+                     .Positional(1)
+                     .Parse(args);
+    } catch (const EUsageError&) {
         out.error = kBadArgumentsText;
         return out;
     }
-    if (rest.size() == 1) {
-        auto caller = ParseCallerArgument(rest[0]);
+    out.help = parsed.Request() == "--help";
+    out.version = parsed.Request() == "--version";
+    if (out.help || out.version) return out;
+    if (const std::optional<std::string> folder = parsed.Value("--data")) {
+        if (folder->empty()) {
+            out.error = kBadArgumentsText;
+            return out;
+        }
+        out.dataFolder = *folder;
+    }
+    if (!parsed.Positional().empty()) {
+        auto caller = ParseCallerArgument(parsed.Positional()[0]);
         if (!caller) {
             out.error = kBadArgumentsText;
             return out;

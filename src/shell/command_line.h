@@ -31,10 +31,10 @@ struct TLinkCommandLine {
     std::string error;
 };
 
-// Reads the arguments after the program name. The options "--help", "--version" and
-// "--data FOLDER" are taken out first; what remains is the caller's argument: none, or exactly
-// one of the form "WINDOW,MESSAGE,VALUE[,PATH]" whose first three fields are decimal integers.
-// Anything else is the bad-argument error.
+// Reads the arguments after the program name: the options "--help" (or "-h") and "--version",
+// answered wherever they stand, "--data FOLDER" (or "--data=FOLDER") at most once, and the
+// caller's argument: none, or exactly one of the form "WINDOW,MESSAGE,VALUE[,PATH]" whose first
+// three fields are decimal integers. Anything else is the bad-argument error.
 TLinkCommandLine ParseLinkCommandLine(const std::vector<std::string>& args);
 
 // The caller's fields of one argument; nullopt when a field that must be a number is not one.

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "core/date.h"
+#include "db/database.h"
 #include "platform/caller_link.h"
 #include "platform/folders.h"
 #include "shell/app_session.h"
@@ -82,7 +83,9 @@ int RunLinkProgram(int argc, char** argv) {
         return 0;
     }
     if (early.version) {
-        std::cout << "karuneo-link " << KARUNEO_VERSION << "\n";
+        std::cout << "karuneo-link " << KARUNEO_VERSION << "\n"
+                  << "Firebird client " << db::ClientLibraryVersion() << "\n"
+                  << "Qt " << qVersion() << "\n";
         return 0;
     }
 

@@ -5,8 +5,9 @@
 
 namespace karuneo::ui {
 
-QFileDialog* MakeSaveDialog(QWidget* parent, const QString& current, const QString& documentDir) {
-    auto* dialog = new QFileDialog(parent, QString::fromUtf8(kSaveDialogTitle));
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const QString& current,
+                                            const QString& documentDir) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QString::fromUtf8(kSaveDialogTitle));
     dialog->setObjectName("saveDialog");
     // Qt's own dialog: the same on every desktop, and one that a test can drive.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -27,11 +28,10 @@ QFileDialog* MakeSaveDialog(QWidget* parent, const QString& current, const QStri
 }
 
 QString AskOutputFile(QWidget* parent, const QString& current, const QString& documentDir) {
-    QFileDialog* dialog = MakeSaveDialog(parent, current, documentDir);
+    const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, current, documentDir);
     QString chosen;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         chosen = dialog->selectedFiles().first();
-    delete dialog;
     return chosen;
 }
 

@@ -14,6 +14,7 @@
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "core/ini_file.h"
+#include "core/unique_fd.h"
 #include "db/database.h"
 #include "db/database_error.h"
 #include "db/statement.h"
@@ -166,15 +167,16 @@ TEST(UserDatabaseFailure, ALeftoverOfAKilledCreationGivesWayAConcurrentOneDoesNo
     std::filesystem::create_directories(folder);
     { std::ofstream(folder / ".qxacc.fdb.creating") << "half a database"; }
 
-    const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    try {
-        CreateUserDatabase(folder, empty);
-        ADD_FAILURE() << "created beside another creator";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("another process"), std::string::npos) << e.what();
+    {
+        const UniqueFd held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+        try {
+            CreateUserDatabase(folder, empty);
+            ADD_FAILURE() << "created beside another creator";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("another process"), std::string::npos) << e.what();
+        }
     }
-    ::close(held);
     EXPECT_FALSE(std::filesystem::exists(folder / "qxacc.fdb"));
 
     CreateUserDatabase(folder, empty);

@@ -27,9 +27,9 @@ protected:
 };
 
 TEST_F(AppInfoTest, ReadsTheShippedFileBesideThePrograms) {
-    // The build copies the repository's AppInfo.ini into the build folder, the tests' folder.
+    // The build copies the repository's AppInfo.ini into the build folder, beside the programs.
     TAppInfoRec rec;
-    ASSERT_EQ(ReadAppInfo("AppInfo.ini", rec), kAppInfoRead);
+    ASSERT_EQ(ReadAppInfo(fs::path(KARUNEO_BINARY_DIR) / "AppInfo.ini", rec), kAppInfoRead);
     EXPECT_EQ(rec.Zaimu.AppTitle, "QUILLEX財務");
     EXPECT_EQ(rec.Zaimu.DataDefFile, "qxaccdef.fdb");
     EXPECT_EQ(rec.Zaimu.DataFile, "qxacc.fdb");

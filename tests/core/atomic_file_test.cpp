@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/unique_fd.h"
 #include "support/temp_dir.h"
 
 namespace karuneo {
@@ -154,12 +155,12 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileAndChangesNothing) {
     const fs::path device = dir.path() / "null";
     fs::create_directory(folder);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const UniqueFd sock(::socket(AF_UNIX, SOCK_STREAM, 0));
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     ASSERT_LT(socketPath.string().size(), sizeof addr.sun_path);
     std::strcpy(addr.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::bind(sock.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     // A node of the null device inside the test's own folder: whatever goes wrong, no device of
     // the system is at stake. Only root may make one.
     const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
@@ -185,7 +186,6 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileAndChangesNothing) {
     if (haveDevice) {
         EXPECT_TRUE(fs::is_character_file(device));
     }
-    ::close(sock);
 }
 
 TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedOnlyWhenAsked) {
@@ -261,10 +261,11 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             if (e.path() != young && e.path().filename().string().starts_with(".kr"))
                 fs::last_write_time(e.path(), hourAgo);
         }
-        int holder = ::open(held.c_str(), O_RDONLY);
-        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-        ReplaceFileAtomically(file, "final", way);
-        ::close(holder);
+        {
+            const UniqueFd holder(::open(held.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+            ReplaceFileAtomically(file, "final", way);
+        }
         EXPECT_EQ(readBytes(file), "final");
         EXPECT_EQ(folderEntries(dir.path()),
                   (std::vector<std::string>{".krn-held01", ".krt-young1", "out.xml"}));

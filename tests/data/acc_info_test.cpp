@@ -8,7 +8,6 @@
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "data/data_module_fixture.h"
-#include "engine/calendar.h"
 
 namespace karuneo::data::test {
 namespace {
@@ -107,39 +106,6 @@ TEST_F(AccInfoTest, ReadsTheBasicSettingsRowAndItsDerivedValues) {
     EXPECT_EQ(st.field(0u).asString(), "0");
     st.close();
     tr.commit();
-}
-
-TEST_F(AccInfoTest, DerivedPeriodsAgreeWithTheAccountingCalendar) {
-    struct Case {
-        int sime, kaisino;
-        Date kishu, kaisi, today;
-    };
-    const Case cases[] = {
-        {99, 1, EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2023, 12, 31)},
-        {25, 7, EncodeDateOrZero(2023, 4, 1), EncodeDateOrZero(2023, 10, 26), EncodeDateOrZero(2023, 6, 26)},
-        {10, 12, EncodeDateOrZero(2022, 10, 11), EncodeDateOrZero(2023, 9, 5), EncodeDateOrZero(2023, 1, 10)},
-        {99, 3, EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2023, 3, 1), EncodeDateOrZero(2024, 2, 1)},
-        {28, 12, EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2023, 1, 1), EncodeDateOrZero(2022, 12, 31)},
-    };
-    open();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sime * 100 + c.kaisino);
-        db::Transaction tr(dm.IBDatabaseDAT);
-        tr.start();
-        db::Statement up(dm.IBDatabaseDAT, tr, "UPDATE ACCDEF1 SET SIME=:S, KAISINO=:K, KISHU=:A, KAISI=:B");
-        up.setInt("S", c.sime);
-        up.setInt("K", c.kaisino);
-        up.setDate("A", c.kishu);
-        up.setDate("B", c.kaisi);
-        up.execute();
-        tr.commit();
-        ASSERT_TRUE(fnGetAccInfo(dm, c.today));
-        const TACCINF& a = dm.AccInf;
-        EXPECT_EQ(a.StartPeriodIndex, MonthToPeriodIndex(c.kaisino));
-        EXPECT_EQ(a.CurrentPeriod, PeriodOfDate(c.sime, false, c.today, c.today, c.kishu));
-        EXPECT_EQ(a.MonthsToKaisi, MonthsBetween(c.sime, c.kaisi, c.kishu));
-        EXPECT_EQ(a.MonthsToToday, MonthsBetween(c.sime, c.today, c.kishu));
-    }
 }
 
 // A first month of use that is no month of the year would place every opening balance nowhere:

@@ -12,7 +12,7 @@ TCalcSettings Sole(int kaisino = 1) { return TCalcSettings{2, kaisino, false}; }
 TCalcSettings Corporate() { return TCalcSettings{1, 1, false}; }
 
 void Whole(BalanceTable& t, const TCalcSettings& s, TProfitNamer* namer = nullptr) {
-    pcBalanceSheet_Calcu(t.lines, t.last, 0, kKindGiven, 1, 16, s, namer);
+    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, t.last, 0, kKindGiven, 1, 16, s, namer), "");
 }
 
 TEST(BalanceCalc, CreditNaturedLineClosesAtOpeningPlusCreditsMinusDebits) {
@@ -37,7 +37,7 @@ TEST(BalanceCalc, KindPresetsChooseTheRangeAndClearProfitOpenings) {
     t.lines[pl].Net[kPreviousBase + 9] = Yen(100);  // outside the range
 
     // Kind 2 is periods 5 to 8 whatever is passed.
-    pcBalanceSheet_Calcu(t.lines, t.last, 0, 2, 1, 16, Sole(), nullptr);
+    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, t.last, 0, 2, 1, 16, Sole(), nullptr), "");
     EXPECT_EQ(t.lines[bs].RangeOpen, Yen(1040));
     EXPECT_EQ(t.lines[bs].RangeDebit, Yen(7));
     EXPECT_EQ(t.lines[pl].RangeOpen, Yen(0)) << "profit lines start from zero in a quarter";
@@ -47,7 +47,7 @@ TEST(BalanceCalc, KindPresetsChooseTheRangeAndClearProfitOpenings) {
     EXPECT_EQ(t.lines[bs].PriorAmount, t.lines[bs].Zan[kPreviousBase + 8]);
 
     // Zero-opening flag and kind 0 with given periods.
-    pcBalanceSheet_Calcu(t.lines, t.last, 1, 0, 2, 5, Sole(), nullptr);
+    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, t.last, 1, 0, 2, 5, Sole(), nullptr), "");
     EXPECT_EQ(t.lines[bs].RangeOpen, Yen(40)) << "zero opening, plus the movement before the range";
     EXPECT_EQ(t.lines[bs].RangeDebit, Yen(7));
     EXPECT_EQ(t.lines[pl].RangeOpen, Yen(20)) << "kind 0 keeps the movement before the range";
@@ -263,7 +263,7 @@ TEST(BalanceCalc, MidYearStartMovesTheDifferenceIntoOpeningCapital) {
     EXPECT_EQ(t.lines[contributions].RangeOpen, Yen(0));
 
     // A quarter's view leaves the openings alone.
-    pcBalanceSheet_Calcu(t.lines, t.last, 0, 1, 1, 4, Sole(4), nullptr);
+    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, t.last, 0, 1, 1, 4, Sole(4), nullptr), "");
     EXPECT_EQ(t.lines[capital].RangeOpen, Yen(601));
 }
 

@@ -39,7 +39,15 @@ TEST(EraTable, TheSystemDatabasesRowsWithNewerBuiltInErasInFront) {
     EXPECT_EQ(DateToWareki(EncodeDateOrZero(2032, 3, 15)).name, "令和");
 }
 
-class EraTableRead : public data::test::DataModuleTest {};
+class EraTableRead : public data::test::DataModuleTest {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the embedded database engine is not run under the sanitizers";
+#endif
+        DataModuleTest::SetUp();
+    }
+};
 
 TEST_F(EraTableRead, AnEraAddedToTheSystemDatabaseIsHonoured) {
     // No system database: the built-in table, and nothing is reported.

@@ -198,7 +198,7 @@ TEST(TrialBalanceFill, NonOperatingExpenseSortsAfterOperatingOnes) {
     EXPECT_GT(position(52), position(TotalIndex("6180")));
     EXPECT_LT(position(52), position(TotalIndex("7180")));
     EXPECT_GT(position(51), position(TotalIndex("7280")));
-    pcBalanceSheet_Calcu(t.lines, last, 0, kKindGiven, 1, 16, TCalcSettings{}, nullptr);
+    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, last, 0, kKindGiven, 1, 16, TCalcSettings{}, nullptr), "");
     EXPECT_EQ(t.total("6180").RangeClose, Yen(100));
     EXPECT_EQ(t.total("7280").RangeClose, Yen(40));
     EXPECT_EQ(t.total("8400").RangeClose, Yen(-140));

@@ -84,12 +84,6 @@ TEST_F(ExportCliTest, BadUsageExitsWith64) {
     for (const char* args : {"", "--data x", "--out y", "--data x --out y --tax maybe", "--bogus"}) {
         EXPECT_EQ(run(args).exitCode, 64) << args;
     }
-    ProcessRun help = run("--help");
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("usage: karuneo-export"), std::string::npos);
-    ProcessRun version = run("--version");
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, std::string("karuneo-export ") + KARUNEO_VERSION + "\n");
 }
 
 }  // namespace

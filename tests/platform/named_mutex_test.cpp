@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/unique_fd.h"
+
 namespace karuneo::platform {
 namespace {
 
@@ -81,10 +83,9 @@ TEST_F(NamedMutexTest, APlantedLinkAtALockFileIsNotFollowed) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "keep me");
-    const int fd = ::open(victim.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the link's target was locked";
-    ::close(fd);
+    const UniqueFd fd(::open(victim.c_str(), O_RDONLY));
+    ASSERT_TRUE(fd);
+    EXPECT_EQ(::flock(fd.get(), LOCK_EX | LOCK_NB), 0) << "the link's target was locked";
 }
 
 // Others must not be able to plant or remove lock files: a folder that the group or everybody

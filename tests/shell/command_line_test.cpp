@@ -8,37 +8,39 @@ namespace {
 TEST(LinkCommandLine, CallerArgumentFields) {
     struct Case {
         std::vector<std::string> args;
-        bool ok;
         bool caller;
         std::uint32_t window;
         int message, value;
         std::string path;
     } cases[] = {
-        {{}, true, false, 0, 0, 0, ""},
-        {{"12345,1024,7,/out/a.xml"}, true, true, 12345, 1024, 7, "/out/a.xml"},
-        {{"12345,1024,7"}, true, true, 12345, 1024, 7, ""},                     // three fields: no path
-        {{"12345,1024,7,/out/a,b.xml"}, true, true, 12345, 1024, 7, "/out/a"},  // cut at a comma
-        {{"4294967295,-3,0,/x"}, true, true, 4294967295u, -3, 0, "/x"},
-        {{"12345,1024"}, false},     // the function value is missing
-        {{"abc,1024,7,/x"}, false},  // not a number
-        {{"12,10x,7,/x"}, false},
-        {{"4294967296,1,1,/x"}, false},  // not a window id
-        {{"1,2,3,/x", "4,5,6,/y"}, false},
-        {{"--bogus"}, false},
+        {{}, false, 0, 0, 0, ""},
+        {{"12345,1024,7,/out/a.xml"}, true, 12345, 1024, 7, "/out/a.xml"},
+        {{"12345,1024,7"}, true, 12345, 1024, 7, ""},                     // three fields: no path
+        {{"12345,1024,7,/out/a,b.xml"}, true, 12345, 1024, 7, "/out/a"},  // cut at a comma
+        {{"4294967295,-3,0,/x"}, true, 4294967295u, -3, 0, "/x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
         const TLinkCommandLine cmd = ParseLinkCommandLine(c.args);
-        if (!c.ok) {
-            EXPECT_EQ(cmd.error, kBadArgumentsText);
-            continue;
-        }
         EXPECT_EQ(cmd.error, "");
         EXPECT_EQ(cmd.caller.present, c.caller);
         EXPECT_EQ(cmd.caller.CallerWindow, c.window);
         EXPECT_EQ(cmd.caller.CallerMessage, c.message);
         EXPECT_EQ(cmd.caller.CallerValue, c.value);
         EXPECT_EQ(cmd.caller.CallerPath, c.path);
+    }
+}
+
+TEST(LinkCommandLine, ArgumentsThatAreNoCallersAreRefused) {
+    const std::vector<std::string> refused[] = {
+        {"12345,1024"},                                   // the function value is missing
+        {"abc,1024,7,/x"},                                // not a number
+        {"12,10x,7,/x"},          {"4294967296,1,1,/x"},  // not a window id
+        {"1,2,3,/x", "4,5,6,/y"}, {"--bogus"},
+    };
+    for (const auto& args : refused) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(ParseLinkCommandLine(args).error, kBadArgumentsText);
     }
 }
 

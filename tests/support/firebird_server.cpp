@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/login_defaults.h"
+#include "core/unique_fd.h"
 
 extern char** environ;
 
@@ -94,30 +95,26 @@ std::string ReadWhole(const fs::path& file) {
 
 // A port on 127.0.0.1 that nobody listens on at this moment.
 int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
+    const UniqueFd fd(::socket(AF_INET, SOCK_STREAM, 0));
+    if (!fd) throw std::system_error(errno, std::generic_category(), "socket");
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
-    int rc = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    if (rc == 0) rc = ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0) throw std::system_error(err, std::generic_category(), "finding a free port");
+    int rc = ::bind(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a);
+    if (rc == 0) rc = ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&a), &len);
+    if (rc != 0) throw std::system_error(errno, std::generic_category(), "finding a free port");
     return ntohs(a.sin_port);
 }
 
 bool Accepts(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return false;
+    const UniqueFd fd(::socket(AF_INET, SOCK_STREAM, 0));
+    if (!fd) return false;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
+    return ::connect(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
 // Starts a program with extra environment variables and stdout/stderr into `output`.

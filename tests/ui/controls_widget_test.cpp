@@ -188,7 +188,7 @@ TEST(QtMessages, ABoxForTheWorkerThreadHasItsIconButtonsAndLines) {
 TEST(SaveDialog, TitleFiltersExtensionAndFolder) {
     test::TempDir dir;
     const QString docs = QString::fromStdString(dir.path().string());
-    std::unique_ptr<QFileDialog> dialog(MakeSaveDialog(nullptr, "", docs));
+    std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(nullptr, "", docs);
     EXPECT_EQ(dialog->windowTitle(), "中間ﾌｧｲﾙの指定");
     EXPECT_EQ(dialog->nameFilters(), (QStringList{"中間ﾌｧｲﾙ (*.xml) (*.xml)", "すべてのﾌｧｲﾙ(*.*) (*)"}));
     EXPECT_EQ(dialog->defaultSuffix(), "xml");
@@ -199,11 +199,11 @@ TEST(SaveDialog, TitleFiltersExtensionAndFolder) {
     QFile existing(docs + "/old.XML");
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
-    dialog.reset(MakeSaveDialog(nullptr, docs + "/old.XML", docs));
+    dialog = MakeSaveDialog(nullptr, docs + "/old.XML", docs);
     dialog->show();
     ASSERT_FALSE(dialog->selectedFiles().isEmpty());
     EXPECT_EQ(dialog->selectedFiles().first(), docs + "/old.XML");
-    dialog.reset(MakeSaveDialog(nullptr, docs + "/none.xml", docs));
+    dialog = MakeSaveDialog(nullptr, docs + "/none.xml", docs);
     dialog->show();
     EXPECT_TRUE(dialog->selectedFiles().isEmpty() || !dialog->selectedFiles().first().endsWith("none.xml"));
 }
