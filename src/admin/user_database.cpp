@@ -144,37 +144,37 @@ const Value& Setting(const Books& books, const std::string& column) {
 }  // namespace
 
 void WriteDataInformationFile(const fs::path& iniFile, const Books& books) {
-    IniFile ini(iniFile);
     auto text = [&](const char* c) { return std::get<std::string>(Setting(books, c)); };
-    auto number = [&](const char* c) { return static_cast<int>(std::get<std::int64_t>(Setting(books, c))); };
+    auto number = [&](const char* c) {
+        return std::to_string(static_cast<int>(std::get<std::int64_t>(Setting(books, c))));
+    };
     auto date = [&](const char* c) { return DateText(std::get<Timestamp>(Setting(books, c)).value); };
-    ini.eraseSection("DATASTS");
-    ini.writeInteger("DATASTS", "STATUS", 1);
-    ini.writeInteger("DATASTS", "SHARE_STATUS", 1);
-    ini.writeInteger("DATASTS", "UPDATE_LOCK", 0);
-    ini.eraseSection("DATAINFO");
-    ini.writeString("DATAINFO", "DATALISTNAME", text("ENTTEXT"));
-    ini.writeString("DATAINFO", "CODE", "");
-    ini.writeInteger("DATAINFO", "DATAKBN", number("DATATYPE"));
-    ini.writeInteger("DATAINFO", "CODEKBN", number("CODETYPE"));
-    ini.writeString("DATAINFO", "SHOUGOU", text("SHOUGOU"));
-    ini.writeString("DATAINFO", "KANA", text("SKANA"));
-    ini.writeInteger("DATAINFO", "NENDO", number("NENDO"));
-    ini.writeString("DATAINFO", "KISHU", date("KISHU"));
-    ini.writeString("DATAINFO", "KIMATU", date("KIMATU"));
-    ini.writeInteger("DATAINFO", "TANTO", number("TANTOU"));
-    ini.writeInteger("DATAINFO", "SITEN", number("SITEN"));
-    ini.writeInteger("DATAINFO", "SITENCNT", 1);
-    ini.writeInteger("DATAINFO", "BUMON", number("BUMON"));
-    ini.writeInteger("DATAINFO", "BUMONCNT", 0);
-    ini.writeInteger("DATAINFO", "SIWAKE", static_cast<int>(books.entries.size()));
-    ini.writeInteger("DATAINFO", "TOTALSIWAKE", static_cast<int>(books.entries.size()));
+    const std::string entries = std::to_string(static_cast<int>(books.entries.size()));
     const std::string version = std::to_string(kDataVersion[0]) + "." + std::to_string(kDataVersion[1]) + "." +
                                 std::to_string(kDataVersion[2]);
-    ini.writeString("DATAINFO", "VERSION1", version);
-    ini.writeString("DATAINFO", "VERSION2", version);
-    ini.writeInteger("DATAINFO", "GASSANKBN", 0);
-    ini.writeInteger("DATAINFO", "USEMYNUMBER", 0);
+    // Both sections in one rewrite of the file.
+    IniFile(iniFile).replaceSections({{"DATASTS", {{"STATUS", "1"}, {"SHARE_STATUS", "1"}, {"UPDATE_LOCK", "0"}}},
+                                      {"DATAINFO",
+                                       {{"DATALISTNAME", text("ENTTEXT")},
+                                        {"CODE", ""},
+                                        {"DATAKBN", number("DATATYPE")},
+                                        {"CODEKBN", number("CODETYPE")},
+                                        {"SHOUGOU", text("SHOUGOU")},
+                                        {"KANA", text("SKANA")},
+                                        {"NENDO", number("NENDO")},
+                                        {"KISHU", date("KISHU")},
+                                        {"KIMATU", date("KIMATU")},
+                                        {"TANTO", number("TANTOU")},
+                                        {"SITEN", number("SITEN")},
+                                        {"SITENCNT", "1"},
+                                        {"BUMON", number("BUMON")},
+                                        {"BUMONCNT", "0"},
+                                        {"SIWAKE", entries},
+                                        {"TOTALSIWAKE", entries},
+                                        {"VERSION1", version},
+                                        {"VERSION2", version},
+                                        {"GASSANKBN", "0"},
+                                        {"USEMYNUMBER", "0"}}}});
 }
 
 UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books) {

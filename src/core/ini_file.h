@@ -42,6 +42,11 @@ struct IniEntry {
     bool operator==(const IniEntry&) const = default;
 };
 
+struct IniSection {
+    std::string name;
+    std::vector<IniEntry> entries;
+};
+
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path);
@@ -70,8 +75,13 @@ public:
     void writeInteger(std::string_view section, std::string_view key, int value);
     // Sets several keys of one section with a single rewrite of the file.
     void writeStrings(std::string_view section, const std::vector<IniEntry>& entries);
+    // Sets the keys `entries` and removes the keys `removed` of one section, in a single rewrite.
+    void writeStrings(std::string_view section, const std::vector<IniEntry>& entries,
+                      const std::vector<std::string>& removed);
     // Replaces every section of that name by one holding exactly `entries`, in a single rewrite.
     void replaceSection(std::string_view section, const std::vector<IniEntry>& entries);
+    // replaceSection for each of `sections` in turn, all in a single rewrite of the file.
+    void replaceSections(const std::vector<IniSection>& sections);
     // Removes every section of that name with all its lines. No file is created.
     void eraseSection(std::string_view section);
     // Removes the key from the section. No file is created.

@@ -231,9 +231,7 @@ void setStatusKeys(const std::string& dataPath, const char* statusKey, const cha
     if (isBlank(dataPath) || SystemDef().InstallMode != 0) return;
     IniFile ini(infoFile(dataPath));
     if (status == kDataStatusNormal) {
-        ini.writeString(kStatusSection, statusKey, std::to_string(status));
-        ini.deleteKey(kStatusSection, codeKey);
-        ini.deleteKey(kStatusSection, nameKey);
+        ini.writeStrings(kStatusSection, {{statusKey, std::to_string(status)}}, {codeKey, nameKey});
     } else {
         const TSignedInOperator& op = SystemDef().Operator;
         ini.writeStrings(kStatusSection, {{statusKey, std::to_string(status)},
@@ -329,8 +327,9 @@ void WriteIniFile(const std::string& dataPath, const std::string& section, const
     for (char& c : which) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     IniFile ini(infoFile(dataPath));
     StoredForms text(ini.path(), warnings);
-    // Each section is replaced whole, in one rewrite of the file: a connection or a release
-    // writes the file once, not once per key.
+    // Each section is replaced whole, both in one rewrite of the file: a connection or a release
+    // writes the file once, not once per key or section.
+    std::vector<IniSection> sections;
     auto n = [](int v) { return std::to_string(v); };
     if (which.empty() || which == kStatusSection) {
         std::vector<IniEntry> e{{"STATUS", n(rec.Status)}};
@@ -339,10 +338,10 @@ void WriteIniFile(const std::string& dataPath, const std::string& section, const
         addOperator(e, "SHARE_OPCODE", "SHARE_OPERATOR", rec.ShareOpCode,
                     text(kStatusSection, "SHARE_OPERATOR", rec.ShareOpName));
         e.push_back({"UPDATE_LOCK", n(rec.UpdateLock)});
-        ini.replaceSection(kStatusSection, e);
+        sections.push_back({kStatusSection, std::move(e)});
     }
     if (which.empty() || which == kInfoSection) {
-        ini.replaceSection(kInfoSection,
+        sections.push_back({kInfoSection,
                            {{"DATALISTNAME", text(kInfoSection, "DATALISTNAME", rec.DataListName)},
                             {"CODE", text(kInfoSection, "CODE", rec.Code)},
                             {"DATAKBN", n(rec.DataKbn)},
@@ -362,8 +361,9 @@ void WriteIniFile(const std::string& dataPath, const std::string& section, const
                             {"VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2)},
                             {"VERSION2", text(kInfoSection, "VERSION2", rec.VerText)},
                             {"GASSANKBN", n(rec.GassanKbn)},
-                            {"USEMYNUMBER", n(rec.UseMyNumber)}});
+                            {"USEMYNUMBER", n(rec.UseMyNumber)}}});
     }
+    if (!sections.empty()) ini.replaceSections(sections);
 }
 
 void SetStatus(const std::string& dataPath, int status) {
