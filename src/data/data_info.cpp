@@ -387,9 +387,9 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
     db::TransactionScope scope(tr);
     try {
         {
-            db::Statement q(database, tr,
-                            "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
-                            "SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
+            auto q = db::Statement::Reused(database, tr,
+                                           "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
+                                           "SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
             q.open();
             if (q.fetch()) {
                 rec.DataListName = q["ENTTEXT"].asString();
@@ -411,8 +411,8 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
         {
             // Read only: creating the missing row with its default is the settings layer's work,
             // and this summary must not write into the client's data.
-            db::Statement q(database, tr,
-                            "SELECT ATEXT FROM ACCREG WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)");
+            auto q = db::Statement::Reused(database, tr,
+                                           "SELECT ATEXT FROM ACCREG WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)");
             q.setString("AGROUP", "基本設定");
             q.setString("ACODE", "合算データ区分");
             q.open();
@@ -420,8 +420,8 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
             if (q.isOpen()) q.close();
         }
         {
-            db::Statement q(database, tr,
-                            "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR,MINOR1,MINOR2");
+            auto q = db::Statement::Reused(database, tr,
+                                           "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR,MINOR1,MINOR2");
             q.open();
             rec.VerMajor = rec.VerMinor1 = rec.VerMinor2 = 0;
             while (q.fetch()) {
@@ -432,13 +432,13 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
             rec.VerText = versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2);
         }
         {
-            db::Statement q(database, tr, "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
+            auto q = db::Statement::Reused(database, tr, "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
             q.open();
             rec.SitenCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
             if (q.isOpen()) q.close();
         }
         {
-            db::Statement q(database, tr, "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
+            auto q = db::Statement::Reused(database, tr, "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
             q.open();
             rec.BumonCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
             if (q.isOpen()) q.close();
