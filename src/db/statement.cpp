@@ -642,11 +642,13 @@ std::optional<unsigned> Statement::findField(std::string_view name) const {
     return impl_->findOutput(name);
 }
 
-Field Statement::field(std::string_view name) const {
+unsigned Statement::fieldIndex(std::string_view name) const {
     auto index = findField(name);
     if (!index) fb::Misuse("unknown field \"" + std::string(name) + "\" in: " + impl_->sql.substr(0, 80));
-    return Field(this, *index);
+    return *index;
 }
+
+Field Statement::field(std::string_view name) const { return Field(this, fieldIndex(name)); }
 
 Field Statement::field(unsigned index) const {
     if (index >= fieldCount()) fb::Misuse("field index out of range: " + std::to_string(index));

@@ -131,6 +131,9 @@ public:
     // Index of a column by name or alias (case-insensitive); nullopt when absent. Names are
     // indexed once per prepare, so a look-up by name costs one hash look-up.
     std::optional<unsigned> findField(std::string_view name) const;
+    // Index of a column by name or alias, for reading many rows by index; DatabaseError (code 0)
+    // for an unknown name.
+    unsigned fieldIndex(std::string_view name) const;
     // The column of the current row; DatabaseError (code 0) for an unknown name.
     Field field(std::string_view name) const;
     Field field(unsigned index) const;
