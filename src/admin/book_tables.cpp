@@ -8,8 +8,8 @@ JournalRows::JournalRows(const Chart& chart, const GenerateOptions& options)
     : chart_(chart), before_(PeriodOfMonth(StartMonthOf(options)) - 1) {}
 
 const std::vector<std::string>& JournalRows::Columns() {
-    static const std::vector<std::string> kColumns = {"REC",    "DENNO", "GYONO",   "TAISHAKU", "DENDATE",
-                                                      "MNUM",   "SCODE", "KCODE",   "TAXCODE",  "TAXRITU",
+    static const std::vector<std::string> kColumns = {"REC",     "DENNO",   "GYONO",  "TAISHAKU", "DENDATE",
+                                                      "MNUM",    "SCODE",   "KCODE",  "TAXCODE",  "TAXRITU",
                                                       "KINGAKU", "TAXGAKU", "TEKIYO", "DELFLG"};
     return kColumns;
 }
@@ -23,10 +23,19 @@ void JournalRows::Add(const std::vector<JournalEntry>& entries, const std::vecto
         ++number_;
         for (int k = 0; k < e.lineCount; ++k) {
             const JournalLine& l = lines[static_cast<std::size_t>(e.firstLine + k)];
-            values = {++row_, number_, std::int64_t{k + 1}, std::int64_t{l.side},
-                      Timestamp{e.date}, std::int64_t{e.period}, std::string(" "),
+            values = {++row_,
+                      number_,
+                      std::int64_t{k + 1},
+                      std::int64_t{l.side},
+                      Timestamp{e.date},
+                      std::int64_t{e.period},
+                      std::string(" "),
                       std::string(chart_.accounts[static_cast<std::size_t>(l.account)].kcode),
-                      std::int64_t{l.taxCode}, Amount::fromYen(l.taxRate), l.net, l.tax, e.memo,
+                      std::int64_t{l.taxCode},
+                      Amount::fromYen(l.taxRate),
+                      l.net,
+                      l.tax,
+                      e.memo,
                       std::int64_t{0}};
             row(values);
         }
@@ -121,8 +130,9 @@ std::vector<Table> BooksToTables(const Books& books) {
 
     Table journal{JournalRows::TableName(), JournalRows::Columns(), {}};
     journal.rows.reserve(books.lines.size());
-    JournalRows(chart, books.options).Add(books.entries, books.lines,
-                                          [&](const std::vector<Value>& row) { journal.rows.push_back(row); });
+    JournalRows(chart, books.options).Add(books.entries, books.lines, [&](const std::vector<Value>& row) {
+        journal.rows.push_back(row);
+    });
     out.push_back(std::move(journal));
 
     for (const Table& t : books.statementTables) out.push_back(t);

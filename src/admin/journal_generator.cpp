@@ -56,8 +56,15 @@ public:
     // The journal goes to `sink` after each month and after the year-end postings.
     YearWriter(const Chart& chart, int year, const Plan& plan, Rng& rng, Modes modes, bool sole,
                std::vector<std::int64_t> opening, std::vector<std::int64_t> loanBalances, JournalSink& sink)
-        : chart_(chart), year_(year), plan_(plan), rng_(rng), modes_(modes), sole_(sole),
-          bal_(std::move(opening)), loans_(std::move(loanBalances)), sink_(sink) {
+        : chart_(chart),
+          year_(year),
+          plan_(plan),
+          rng_(rng),
+          modes_(modes),
+          sole_(sole),
+          bal_(std::move(opening)),
+          loans_(std::move(loanBalances)),
+          sink_(sink) {
         facts.wages.assign(plan.people.size(), 0);
         facts.bonus.assign(plan.people.size(), 0);
         facts.withheld.assign(plan.people.size(), 0);
@@ -142,7 +149,7 @@ private:
     JournalSink& sink_;
     std::vector<JournalEntry> entries_;  // posted since the last flush
     std::vector<JournalLine> lines_;
-    int posted_ = 0;                     // entries posted in the year so far
+    int posted_ = 0;  // entries posted in the year so far
     std::vector<Template> templates_;
     int totalWeight_ = 0;
     int journalCount_ = 0;
@@ -631,7 +638,8 @@ public:
                 (l.side == kDebit ? m.karNuk : m.kasNuk) += l.net;
                 (l.side == kDebit ? m.karTax : m.kasTax) += l.tax;
                 if (withTax_ && !l.tax.isZero()) {
-                    TaxTotal& t = tax_[static_cast<std::size_t>(e.period * 2 + (IsSalesKind(l.taxCode) ? 0 : 1))];
+                    TaxTotal& t =
+                        tax_[static_cast<std::size_t>(e.period * 2 + (IsSalesKind(l.taxCode) ? 0 : 1))];
                     (l.side == kDebit ? t.karNuk : t.kasNuk) += l.net;
                     (l.side == kDebit ? t.karTax : t.kasTax) += l.tax;
                 }
@@ -661,7 +669,9 @@ private:
 class CurrentYear : public JournalSink {
 public:
     CurrentYear(Books& books, JournalSink& next)
-        : books_(books), totals_(*books.chart, books.movements, true), next_(next),
+        : books_(books),
+          totals_(*books.chart, books.movements, true),
+          next_(next),
           before_(PeriodOfMonth(StartMonthOf(books.options)) - 1) {}
 
     void Take(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines) override {

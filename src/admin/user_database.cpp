@@ -68,7 +68,8 @@ using SchemaMap = std::map<std::string, std::set<std::string>>;
 class TableInserter {
 public:
     TableInserter(db::Database& database, db::Transaction& tr, const std::string& table,
-                  const std::vector<std::string>& columns, const SchemaMap& schema, std::vector<std::string>& skipped)
+                  const std::vector<std::string>& columns, const SchemaMap& schema,
+                  std::vector<std::string>& skipped)
         : database_(database), tr_(tr), table_(table), columns_(columns) {
         auto it = schema.find(table);
         if (it == schema.end()) {
@@ -113,8 +114,8 @@ private:
     bool missingTable_ = false;
 };
 
-std::int64_t InsertTable(db::Database& database, db::Transaction& tr, const Table& table, const SchemaMap& schema,
-                         std::vector<std::string>& skipped) {
+std::int64_t InsertTable(db::Database& database, db::Transaction& tr, const Table& table,
+                         const SchemaMap& schema, std::vector<std::string>& skipped) {
     TableInserter inserter(database, tr, table.name, table.columns, schema, skipped);
     if (!inserter.tableExists()) {
         if (!table.rows.empty()) skipped.push_back(table.name);
@@ -191,28 +192,29 @@ void WriteDataInformationFile(const fs::path& iniFile, const Books& books) {
     const std::string version = std::to_string(kDataVersion[0]) + "." + std::to_string(kDataVersion[1]) + "." +
                                 std::to_string(kDataVersion[2]);
     // Both sections in one rewrite of the file.
-    IniFile(iniFile).replaceSections({{"DATASTS", {{"STATUS", "1"}, {"SHARE_STATUS", "1"}, {"UPDATE_LOCK", "0"}}},
-                                      {"DATAINFO",
-                                       {{"DATALISTNAME", text("ENTTEXT")},
-                                        {"CODE", ""},
-                                        {"DATAKBN", number("DATATYPE")},
-                                        {"CODEKBN", number("CODETYPE")},
-                                        {"SHOUGOU", text("SHOUGOU")},
-                                        {"KANA", text("SKANA")},
-                                        {"NENDO", number("NENDO")},
-                                        {"KISHU", date("KISHU")},
-                                        {"KIMATU", date("KIMATU")},
-                                        {"TANTO", number("TANTOU")},
-                                        {"SITEN", number("SITEN")},
-                                        {"SITENCNT", "1"},
-                                        {"BUMON", number("BUMON")},
-                                        {"BUMONCNT", "0"},
-                                        {"SIWAKE", entries},
-                                        {"TOTALSIWAKE", entries},
-                                        {"VERSION1", version},
-                                        {"VERSION2", version},
-                                        {"GASSANKBN", "0"},
-                                        {"USEMYNUMBER", "0"}}}});
+    IniFile(iniFile).replaceSections(
+        {{"DATASTS", {{"STATUS", "1"}, {"SHARE_STATUS", "1"}, {"UPDATE_LOCK", "0"}}},
+         {"DATAINFO",
+          {{"DATALISTNAME", text("ENTTEXT")},
+           {"CODE", ""},
+           {"DATAKBN", number("DATATYPE")},
+           {"CODEKBN", number("CODETYPE")},
+           {"SHOUGOU", text("SHOUGOU")},
+           {"KANA", text("SKANA")},
+           {"NENDO", number("NENDO")},
+           {"KISHU", date("KISHU")},
+           {"KIMATU", date("KIMATU")},
+           {"TANTO", number("TANTOU")},
+           {"SITEN", number("SITEN")},
+           {"SITENCNT", "1"},
+           {"BUMON", number("BUMON")},
+           {"BUMONCNT", "0"},
+           {"SIWAKE", entries},
+           {"TOTALSIWAKE", entries},
+           {"VERSION1", version},
+           {"VERSION2", version},
+           {"GASSANKBN", "0"},
+           {"USEMYNUMBER", "0"}}}});
 }
 
 namespace {
@@ -283,7 +285,8 @@ public:
           inserter_(database, tr, JournalRows::TableName(), JournalRows::Columns(), schema, skipped) {}
 
     void Take(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines) override {
-        rows_.Add(entries, lines, [&](const std::vector<Value>& row) { written_ += inserter_.insert(row) ? 1 : 0; });
+        rows_.Add(entries, lines,
+                  [&](const std::vector<Value>& row) { written_ += inserter_.insert(row) ? 1 : 0; });
     }
 
     std::int64_t written() const { return written_; }
@@ -298,29 +301,34 @@ private:
 
 UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books) {
     if (!books.chart) throw std::logic_error("books without a chart");
-    return MakeUserDatabase(options, [&](db::Database& database, db::Transaction& tr, const SchemaMap& schema,
-                                         UserDatabaseResult& result) -> const Books& {
-        for (const Table& table : BooksToTables(books))
-            result.rowsWritten += InsertTable(database, tr, table, schema, result.skipped);
-        return books;
-    });
+    return MakeUserDatabase(options,
+                            [&](db::Database& database, db::Transaction& tr, const SchemaMap& schema,
+                                UserDatabaseResult& result) -> const Books& {
+                                for (const Table& table : BooksToTables(books))
+                                    result.rowsWritten +=
+                                        InsertTable(database, tr, table, schema, result.skipped);
+                                return books;
+                            });
 }
 
 UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const GenerateOptions& generate) {
     std::optional<Books> books;
-    return MakeUserDatabase(options, [&](db::Database& database, db::Transaction& tr, const SchemaMap& schema,
-                                         UserDatabaseResult& result) -> const Books& {
-        // The journal's rows go in as each month is generated; the other tables, small, after
-        // it. The journal table reports its missing columns when its turn comes among the
-        // tables, as it does when the whole book is written at once.
-        std::vector<std::string> journalSkipped;
-        JournalWriter journal(database, tr, generate, schema, journalSkipped);
-        books = GenerateBooks(generate, journal);
-        result.rowsWritten += journal.written();
-        for (const Table& table : BooksToTables(*books))
-            result.rowsWritten += InsertTable(database, tr, table, schema, result.skipped);
-        return *books;
-    });
+    return MakeUserDatabase(options,
+                            [&](db::Database& database, db::Transaction& tr, const SchemaMap& schema,
+                                UserDatabaseResult& result) -> const Books& {
+                                // The journal's rows go in as each month is generated; the other tables,
+                                // small, after it. The journal table reports its missing columns when its
+                                // turn comes among the tables, as it does when the whole book is written at
+                                // once.
+                                std::vector<std::string> journalSkipped;
+                                JournalWriter journal(database, tr, generate, schema, journalSkipped);
+                                books = GenerateBooks(generate, journal);
+                                result.rowsWritten += journal.written();
+                                for (const Table& table : BooksToTables(*books))
+                                    result.rowsWritten +=
+                                        InsertTable(database, tr, table, schema, result.skipped);
+                                return *books;
+                            });
 }
 
 UserDatabaseResult CreateUserDatabase(const fs::path& folder, const Books& books) {

@@ -342,26 +342,26 @@ void WriteIniFile(const std::string& dataPath, const std::string& section, const
     }
     if (which.empty() || which == kInfoSection) {
         sections.push_back({kInfoSection,
-                           {{"DATALISTNAME", text(kInfoSection, "DATALISTNAME", rec.DataListName)},
-                            {"CODE", text(kInfoSection, "CODE", rec.Code)},
-                            {"DATAKBN", n(rec.DataKbn)},
-                            {"CODEKBN", n(rec.CodeKbn)},
-                            {"SHOUGOU", text(kInfoSection, "SHOUGOU", rec.Shougou)},
-                            {"KANA", text(kInfoSection, "KANA", rec.Kana)},
-                            {"NENDO", n(rec.Nendo)},
-                            {"KISHU", rec.Kishu},
-                            {"KIMATU", rec.Kimatu},
-                            {"TANTO", n(rec.Tanto)},
-                            {"SITEN", n(rec.Siten)},
-                            {"SITENCNT", n(rec.SitenCnt)},
-                            {"BUMON", n(rec.Bumon)},
-                            {"BUMONCNT", n(rec.BumonCnt)},
-                            {"SIWAKE", n(rec.Siwake)},
-                            {"TOTALSIWAKE", n(rec.TotalSiwake)},
-                            {"VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2)},
-                            {"VERSION2", text(kInfoSection, "VERSION2", rec.VerText)},
-                            {"GASSANKBN", n(rec.GassanKbn)},
-                            {"USEMYNUMBER", n(rec.UseMyNumber)}}});
+                            {{"DATALISTNAME", text(kInfoSection, "DATALISTNAME", rec.DataListName)},
+                             {"CODE", text(kInfoSection, "CODE", rec.Code)},
+                             {"DATAKBN", n(rec.DataKbn)},
+                             {"CODEKBN", n(rec.CodeKbn)},
+                             {"SHOUGOU", text(kInfoSection, "SHOUGOU", rec.Shougou)},
+                             {"KANA", text(kInfoSection, "KANA", rec.Kana)},
+                             {"NENDO", n(rec.Nendo)},
+                             {"KISHU", rec.Kishu},
+                             {"KIMATU", rec.Kimatu},
+                             {"TANTO", n(rec.Tanto)},
+                             {"SITEN", n(rec.Siten)},
+                             {"SITENCNT", n(rec.SitenCnt)},
+                             {"BUMON", n(rec.Bumon)},
+                             {"BUMONCNT", n(rec.BumonCnt)},
+                             {"SIWAKE", n(rec.Siwake)},
+                             {"TOTALSIWAKE", n(rec.TotalSiwake)},
+                             {"VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2)},
+                             {"VERSION2", text(kInfoSection, "VERSION2", rec.VerText)},
+                             {"GASSANKBN", n(rec.GassanKbn)},
+                             {"USEMYNUMBER", n(rec.UseMyNumber)}}});
     }
     if (!sections.empty()) ini.replaceSections(sections);
 }
@@ -387,9 +387,10 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
     db::TransactionScope scope(tr);
     try {
         {
-            auto q = db::Statement::Reused(database, tr,
-                                           "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
-                                           "SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
+            auto q = db::Statement::Reused(
+                database, tr,
+                "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
+                "SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
             q.open();
             if (q.fetch()) {
                 rec.DataListName = q["ENTTEXT"].asString();
@@ -411,8 +412,8 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
         {
             // Read only: creating the missing row with its default is the settings layer's work,
             // and this summary must not write into the client's data.
-            auto q = db::Statement::Reused(database, tr,
-                                           "SELECT ATEXT FROM ACCREG WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)");
+            auto q = db::Statement::Reused(
+                database, tr, "SELECT ATEXT FROM ACCREG WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)");
             q.setString("AGROUP", "基本設定");
             q.setString("ACODE", "合算データ区分");
             q.open();
@@ -420,8 +421,8 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
             if (q.isOpen()) q.close();
         }
         {
-            auto q = db::Statement::Reused(database, tr,
-                                           "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR,MINOR1,MINOR2");
+            auto q = db::Statement::Reused(
+                database, tr, "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR,MINOR1,MINOR2");
             q.open();
             rec.VerMajor = rec.VerMinor1 = rec.VerMinor2 = 0;
             while (q.fetch()) {
@@ -432,13 +433,15 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
             rec.VerText = versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2);
         }
         {
-            auto q = db::Statement::Reused(database, tr, "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
+            auto q = db::Statement::Reused(database, tr,
+                                           "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
             q.open();
             rec.SitenCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
             if (q.isOpen()) q.close();
         }
         {
-            auto q = db::Statement::Reused(database, tr, "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
+            auto q = db::Statement::Reused(database, tr,
+                                           "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
             q.open();
             rec.BumonCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
             if (q.isOpen()) q.close();

@@ -335,8 +335,9 @@ std::vector<TGengoRow> TDM::LoadGengo() {
 bool TDM::fnExistence_Table(const std::string& table) {
     try {
         db::TransactionScope scope(IBTransactionDAT);
-        auto st = db::Statement::Reused(IBDatabaseDAT, IBTransactionDAT,
-                                        "SELECT Count(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:Table_NAME");
+        auto st = db::Statement::Reused(
+            IBDatabaseDAT, IBTransactionDAT,
+            "SELECT Count(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:Table_NAME");
         st.setString("Table_NAME", table);
         st.open();
         const bool exists = st.fetch() && st.field(0u).asInt64() > 0;
@@ -352,9 +353,10 @@ bool TDM::fnExistence_Table(const std::string& table) {
 bool TDM::fnExistence_Field(const std::string& table, const std::string& field) {
     try {
         db::TransactionScope scope(IBTransactionDAT);
-        auto st = db::Statement::Reused(IBDatabaseDAT, IBTransactionDAT,
-                                        "SELECT count(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME=:TABLE_NAME) "
-                                        "AND (RDB$FIELD_NAME=:FIELD_NAME )");
+        auto st = db::Statement::Reused(
+            IBDatabaseDAT, IBTransactionDAT,
+            "SELECT count(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME=:TABLE_NAME) "
+            "AND (RDB$FIELD_NAME=:FIELD_NAME )");
         st.setString("TABLE_NAME", table);
         st.setString("FIELD_NAME", field);
         st.open();

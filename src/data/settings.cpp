@@ -269,8 +269,9 @@ TSettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& na
     {
         std::optional<TSettingValue> value;
         {
-            auto st = db::Statement::Reused(dm.IBDatabaseDAT, dm.IBTransactionDAT,
-                                            "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ");
+            auto st = db::Statement::Reused(
+                dm.IBDatabaseDAT, dm.IBTransactionDAT,
+                "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ");
             st.setString("AGROUP", group);
             st.setString("ACODE", name);
             st.open();

@@ -93,7 +93,8 @@ std::optional<fs::path> xdgDocuments(const fs::path& home) {
         }
     }
     if (assigned) return found;
-    if (auto env = GetEnv(std::string(kName).c_str()); env && !env->empty()) return absoluteFolder(*env, home, true);
+    if (auto env = GetEnv(std::string(kName).c_str()); env && !env->empty())
+        return absoluteFolder(*env, home, true);
     return std::nullopt;
 }
 
@@ -124,7 +125,8 @@ fs::path DocumentsDir() {
     fs::path home = homeDir();
     // "$HOME/" names the home folder as well as "$HOME" does.
     const auto folderForm = [](const fs::path& p) { return (p / "").lexically_normal(); };
-    if (auto xdg = xdgDocuments(home); xdg && isDir(*xdg) && folderForm(*xdg) != folderForm(home)) return *xdg;
+    if (auto xdg = xdgDocuments(home); xdg && isDir(*xdg) && folderForm(*xdg) != folderForm(home))
+        return *xdg;
     if (isDir(home / "Documents")) return home / "Documents";
     return home;
 }

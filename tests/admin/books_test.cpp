@@ -526,8 +526,9 @@ TEST_P(EveryKind, AJournalSinkGetsTheSameJournalMonthByMonth) {
         if (a[t].name == "SIWAKE") {
             EXPECT_TRUE(a[t].rows.empty());
             std::vector<std::vector<Value>> rows;
-            JournalRows(*streamed.chart, o).Add(sink.entries, sink.lines,
-                                                [&](const std::vector<Value>& row) { rows.push_back(row); });
+            JournalRows(*streamed.chart, o).Add(sink.entries, sink.lines, [&](const std::vector<Value>& row) {
+                rows.push_back(row);
+            });
             EXPECT_EQ(rows, b[t].rows);
         } else {
             EXPECT_EQ(a[t].columns, b[t].columns) << a[t].name;

@@ -152,7 +152,8 @@ std::map<std::string, std::vector<std::vector<std::string>>> Contents(const std:
         auto& rows = out[table];
         while (st.fetch()) {
             rows.emplace_back();
-            for (unsigned i = 0; i < st.fieldCount(); ++i) rows.back().push_back(st.field(i).optString().value_or("<null>"));
+            for (unsigned i = 0; i < st.fieldCount(); ++i)
+                rows.back().push_back(st.field(i).optString().value_or("<null>"));
         }
         std::sort(rows.begin(), rows.end());
     }

@@ -240,18 +240,22 @@ TEST_F(IniFileTest, ReplacesASectionAndSetsSeveralKeysInOneRewrite) {
 }
 
 TEST_F(IniFileTest, ReplacesSeveralSectionsAndSetsAndRemovesKeysInOneRewrite) {
-    const std::string start = "; head\r\n[DATASTS]\r\nSTATUS=1\r\nOPCODE=7\r\n[OTHER]\r\nk=v\r\n[DATAINFO]\r\nold=1\r\n";
+    const std::string start =
+        "; head\r\n[DATASTS]\r\nSTATUS=1\r\nOPCODE=7\r\n[OTHER]\r\nk=v\r\n[DATAINFO]\r\nold=1\r\n";
     writeBytes(file, start);
     IniFile ini(file);
     // The same file as two replaceSection calls in a row give.
-    ini.replaceSections({{"DATASTS", {{"STATUS", "2"}, {"OPCODE", "10001"}}}, {"DATAINFO", {{"SHOUGOU", "財務"}}}});
+    ini.replaceSections(
+        {{"DATASTS", {{"STATUS", "2"}, {"OPCODE", "10001"}}}, {"DATAINFO", {{"SHOUGOU", "財務"}}}});
     const std::string both = readBytes(file);
     writeBytes(file, start);
     ini.replaceSection("DATASTS", {{"STATUS", "2"}, {"OPCODE", "10001"}});
     ini.replaceSection("DATAINFO", {{"SHOUGOU", "財務"}});
     EXPECT_EQ(both, readBytes(file));
-    EXPECT_EQ(both, "; head\r\n[OTHER]\r\nk=v\r\n[DATASTS]\r\nSTATUS=2\r\nOPCODE=10001\r\n\r\n[DATAINFO]\r\nSHOUGOU=" +
-                        kZaimu + "\r\n");
+    EXPECT_EQ(
+        both,
+        "; head\r\n[OTHER]\r\nk=v\r\n[DATASTS]\r\nSTATUS=2\r\nOPCODE=10001\r\n\r\n[DATAINFO]\r\nSHOUGOU=" +
+            kZaimu + "\r\n");
 
     // Set one key and remove two (one of them missing) of the same section at once.
     ini.writeStrings("DATASTS", {{"STATUS", "1"}}, {"OPCODE", "OPERATOR"});
@@ -260,7 +264,8 @@ TEST_F(IniFileTest, ReplacesSeveralSectionsAndSetsAndRemovesKeysInOneRewrite) {
 
     // A bad name in any part of a batch leaves the file as it was: nothing is written piecemeal.
     const std::string before = readBytes(file);
-    EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"DATAINFO", {{"bad=key", "1"}}}}), IniFileError);
+    EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"DATAINFO", {{"bad=key", "1"}}}}),
+                 IniFileError);
     EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"BAD]", {}}}), IniFileError);
     EXPECT_THROW(ini.writeStrings("DATASTS", {{"STATUS", "9"}, {"bad=key", "1"}}, {"STATUS"}), IniFileError);
     EXPECT_EQ(readBytes(file), before);

@@ -15,7 +15,8 @@ protected:
         DbTest::SetUp();
         ExecuteScript(db, "CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20));");
         for (int id = 1; id <= 4; ++id)
-            exec("INSERT INTO ITEMS (ID, NAME) VALUES (" + std::to_string(id) + ", '品目" + std::to_string(id) + "')");
+            exec("INSERT INTO ITEMS (ID, NAME) VALUES (" + std::to_string(id) + ", '品目" +
+                 std::to_string(id) + "')");
     }
 
     // Statements of this connection that the engine holds prepared for `text`, seen by the

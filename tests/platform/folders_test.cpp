@@ -101,17 +101,19 @@ TEST_F(DocumentsDirTest, ReadsTheUserDirsFileAsTheShellWould) {
         std::filesystem::path expected;
     };
     const Case cases[] = {
-        {"$HOME in double quotes", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/書類 2024\"\n",
-         home_ / "書類 2024"},
+        {"$HOME in double quotes",
+         "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/書類 2024\"\n", home_ / "書類 2024"},
         {"${HOME} and a CRLF line end", "XDG_DOCUMENTS_DIR=\"${HOME}/書類 2024\"\r\n", home_ / "書類 2024"},
         {"an absolute path with a blank", "# written by hand\n  XDG_DOCUMENTS_DIR=\"" + absolute + "\"\n",
          root_ / "shared docs"},
         {"single quotes keep $HOME literal", "XDG_DOCUMENTS_DIR='$HOME/書類 2024'\n", home_ / "Documents"},
         {"a backslash escapes the quote", "XDG_DOCUMENTS_DIR=\"$HOME/a\\\"b\"\n", home_ / "Documents"},
         {"the last assignment counts",
-         "XDG_DOCUMENTS_DIR=\"" + absolute + "\"\nXDG_DOCUMENTS_DIR=\"$HOME/書類 2024\"\n", home_ / "書類 2024"},
+         "XDG_DOCUMENTS_DIR=\"" + absolute + "\"\nXDG_DOCUMENTS_DIR=\"$HOME/書類 2024\"\n",
+         home_ / "書類 2024"},
         {"a bare value", "XDG_DOCUMENTS_DIR=$HOME/書類\n", home_ / "Documents"},
-        {"the home folder itself is no documents folder", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home_ / "Documents"},
+        {"the home folder itself is no documents folder", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n",
+         home_ / "Documents"},
         {"a folder that does not exist", "XDG_DOCUMENTS_DIR=\"$HOME/none\"\n", home_ / "Documents"},
         {"a relative path", "XDG_DOCUMENTS_DIR=\"Documents2\"\n", home_ / "Documents"},
         {"an unclosed quote", "XDG_DOCUMENTS_DIR=\"$HOME/書類 2024\n", home_ / "Documents"},
