@@ -98,6 +98,7 @@ public:
     void load() {
         std::optional<std::string> bytes = readAll();
         lines_.clear();
+        original_ = bytes;
         if (!bytes) return;
         std::string_view data = *bytes;
         if (data.starts_with(kBom)) {
@@ -152,6 +153,9 @@ public:
             out += line.raw;
             out += "\r\n";
         }
+        // Values written again as they were change nothing: the file is not replaced (and not
+        // flushed to disk) for them.
+        if (original_ && *original_ == out) return;
         writeAtomically(out);
     }
 
@@ -200,6 +204,7 @@ private:
 
     std::filesystem::path path_;
     std::vector<Line> lines_;
+    std::optional<std::string> original_;  // the bytes read; nullopt when there was no file
     bool utf8_ = false;
 };
 

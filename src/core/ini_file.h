@@ -10,7 +10,8 @@
 // Writes are immediate: every call that changes the file reads it afresh, changes the lines it
 // concerns, and replaces the whole file with ReplaceFileAtomically (core/atomic_file.h), so a
 // crash or kill leaves either the old or the new file and no temporary; a link at the path is
-// followed and the file keeps its permissions. Other lines, comments and their order are kept;
+// followed and the file keeps its permissions. A call that leaves every byte as it was (values
+// written again unchanged) does not replace the file. Other lines, comments and their order are kept;
 // every line is written with CRLF. Every read also goes to the file, so two objects on the same
 // path never see stale data.
 //

@@ -1,9 +1,11 @@
 #include "core/ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,6 +271,37 @@ TEST_F(IniFileTest, ReplacesSeveralSectionsAndSetsAndRemovesKeysInOneRewrite) {
     EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"BAD]", {}}}), IniFileError);
     EXPECT_THROW(ini.writeStrings("DATASTS", {{"STATUS", "9"}, {"bad=key", "1"}}, {"STATUS"}), IniFileError);
     EXPECT_EQ(readBytes(file), before);
+}
+
+// A rewrite replaces the file by a new one; writing values again as they are leaves the file
+// itself alone, unless its bytes would change (line ends are written as CRLF).
+TEST_F(IniFileTest, WritingWhatIsThereAlreadyDoesNotReplaceTheFile) {
+    // Whether the path still names the file that `fd` holds open (an open file's inode cannot be
+    // given to a new file meanwhile).
+    auto samefile = [&](int fd) {
+        struct stat open {}, named {};
+        return ::fstat(fd, &open) == 0 && ::stat(file.c_str(), &named) == 0 && open.st_ino == named.st_ino;
+    };
+    writeBytes(file, "[S]\r\nk=v\r\nm=" + kZaimu + "\r\n");
+    IniFile ini(file);
+    const int held = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ini.writeString("S", "k", "v");
+    ini.writeStrings("S", {{"m", "財務"}, {"k", "v"}}, {"absent"});
+    ini.replaceSections({{"S", {{"k", "v"}, {"m", "財務"}}}});
+    EXPECT_TRUE(samefile(held));
+    ini.writeString("S", "k", "w");
+    EXPECT_FALSE(samefile(held));
+    EXPECT_EQ(ini.readString("S", "k"), "w");
+    ::close(held);
+
+    writeBytes(file, "[S]\nk=v\n");
+    const int lf = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(lf, 0);
+    ini.writeString("S", "k", "v");
+    EXPECT_FALSE(samefile(lf));
+    EXPECT_EQ(readBytes(file), "[S]\r\nk=v\r\n");
+    ::close(lf);
 }
 
 TEST_F(IniFileTest, RefusesWhatCannotBeWrittenAndLeavesTheFileAlone) {
