@@ -35,12 +35,21 @@ echo "creating a general data set of $journals journal entries in $tmp"
 db="$tmp/data/qxacc.fdb"
 [[ -f "$db" ]] || { echo "no user database in $tmp/data" >&2; exit 1; }
 
+# CPU time (user + system, to the millisecond) of each run beside its wall time: on a shared
+# machine it shows the work done, which waiting for a processor does not change.
+cpu_file="$tmp/cpu"
+timed() {
+  local TIMEFORMAT='%3U %3S'
+  { time "$@" 2>&3; } 3>&2 2>"$cpu_file"
+}
+cpu_ms() { awk '{printf "%.0f", ($1 + $2) * 1000}' "$cpu_file"; }
+
 run_export() {
-  "$build/karuneo-export" --data "$tmp/data" --out "$tmp/out.xml" --breakdowns >/dev/null 2>"$tmp/export.log" ||
+  timed "$build/karuneo-export" --data "$tmp/data" --out "$tmp/out.xml" --breakdowns >/dev/null 2>"$tmp/export.log" ||
     { echo "the export failed:" >&2; cat "$tmp/export.log" >&2; exit 1; }
 }
 run_isql() {
-  isql-fb -q -ch UTF8 "$db" -i "$tmp/statements.sql" >/dev/null 2>"$tmp/isql.log" ||
+  timed isql-fb -q -ch UTF8 "$db" -i "$tmp/statements.sql" >/dev/null 2>"$tmp/isql.log" ||
     { echo "isql-fb failed:" >&2; cat "$tmp/isql.log" >&2; exit 1; }
   if [[ -s "$tmp/isql.log" ]]; then echo "isql-fb reported errors:" >&2; cat "$tmp/isql.log" >&2; exit 1; fi
 }
@@ -61,17 +70,19 @@ now() { date +%s%N; }
 export_ns=()
 isql_ns=()
 ratios=()
+cpu_ratios=()
 for ((i = 0; i < runs; i++)); do
   if ((i % 2 == 0)); then
-    t0=$(now); run_export; t1=$(now); run_isql; t2=$(now)
+    t0=$(now); run_export; t1=$(now); ec=$(cpu_ms); run_isql; t2=$(now); qc=$(cpu_ms)
     e=$((t1 - t0)); q=$((t2 - t1))
   else
-    t0=$(now); run_isql; t1=$(now); run_export; t2=$(now)
+    t0=$(now); run_isql; t1=$(now); qc=$(cpu_ms); run_export; t2=$(now); ec=$(cpu_ms)
     q=$((t1 - t0)); e=$((t2 - t1))
   fi
   export_ns+=("$e")
   isql_ns+=("$q")
   ratios+=("$(awk -v e="$e" -v q="$q" 'BEGIN {printf "%.4f", e / q}')")
+  cpu_ratios+=("$(awk -v e="$ec" -v q="$qc" 'BEGIN {printf "%.4f", (q > 0) ? e / q : 0}')")
 done
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
@@ -84,6 +95,8 @@ echo "pairs: $runs, $journals journal entries, $(statements_of "$tmp/statements.
 echo "karuneo-export  median $(ms "$me") ms   (all: $(for n in "${export_ns[@]}"; do printf '%s ' "$(ms "$n")"; done)ms)"
 echo "isql-fb         median $(ms "$mi") ms   (all: $(for n in "${isql_ns[@]}"; do printf '%s ' "$(ms "$n")"; done)ms)"
 echo "ratio per pair: ${ratios[*]}"
+echo "CPU time (user + system) ratio per pair: ${cpu_ratios[*]}"
+awk -v c="$(median "${cpu_ratios[@]}")" 'BEGIN {printf "median CPU time ratio: %.2f\n", c}'
 awk -v r="$mr" -v g="$goal" 'BEGIN {
   printf "median ratio export / statements: %.2f  (goal <= %.2f: %s)\n", r, g, (r <= g) ? "met" : "missed"
 }'
