@@ -279,8 +279,9 @@ TEST_F(IniFileTest, WritingWhatIsThereAlreadyDoesNotReplaceTheFile) {
     // Whether the path still names the file that `fd` holds open (an open file's inode cannot be
     // given to a new file meanwhile).
     auto samefile = [&](int fd) {
-        struct stat open {}, named {};
-        return ::fstat(fd, &open) == 0 && ::stat(file.c_str(), &named) == 0 && open.st_ino == named.st_ino;
+        struct stat opened {};
+        struct stat named {};
+        return ::fstat(fd, &opened) == 0 && ::stat(file.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
     };
     writeBytes(file, "[S]\r\nk=v\r\nm=" + kZaimu + "\r\n");
     IniFile ini(file);
