@@ -1,7 +1,5 @@
 #include "admin/user_database.h"
 
-#include "core/login_defaults.h"
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -21,6 +19,7 @@
 #include "admin/schema_text.h"
 #include "admin/settings_rows.h"
 #include "core/ini_file.h"
+#include "core/login_defaults.h"
 #include "db/database_error.h"
 #include "db/script.h"
 #include "db/statement.h"

@@ -281,7 +281,8 @@ TEST_F(IniFileTest, WritingWhatIsThereAlreadyDoesNotReplaceTheFile) {
     auto samefile = [&](int fd) {
         struct stat opened {};
         struct stat named {};
-        return ::fstat(fd, &opened) == 0 && ::stat(file.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
+        return ::fstat(fd, &opened) == 0 && ::stat(file.c_str(), &named) == 0 &&
+               opened.st_ino == named.st_ino;
     };
     writeBytes(file, "[S]\r\nk=v\r\nm=" + kZaimu + "\r\n");
     IniFile ini(file);
