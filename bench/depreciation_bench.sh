@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
 # Timed-command benchmark: what a large fixed-asset register costs the export. Two general data
-# sets that differ only in their register (100 assets and 10,000 assets, same seed otherwise) are
-# exported with the breakdown schedules, N times each as whole processes, interleaved so that a
-# noisy neighbour hurts both alike. Prints the median wall time and the peak memory (max RSS) of
-# each and the difference. The goal: 10,000 assets within 1 s on top of the 100-asset export.
+# sets that differ only in their register (100 assets and 50,000 assets, same seed otherwise) are
+# exported with the breakdown schedules as whole processes, in N pairs (one export of each, their
+# order alternating from pair to pair). Within each pair the large export's wall time and peak
+# memory (max RSS) are divided by the small one's; the medians of those ratios are the result.
+# The goals: 50,000 assets within 3x the time and 2x the peak memory of 100 assets.
 #
-# Usage: bench/depreciation_bench.sh [N]      (N = runs of each, default 7)
+# Usage: bench/depreciation_bench.sh [N]      (N = pairs, default 7)
 # Settings: BUILD_DIR (default build), BENCH_JOURNALS (default 1000), BENCH_SMALL (default 100),
-#           BENCH_LARGE (default 10000), BENCH_KEEP=1 keeps the temp folder.
+#           BENCH_LARGE (default 50000), BENCH_KEEP=1 keeps the temp folder, BENCH_NO_BUILD=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-7}"
 build="${BUILD_DIR:-build}"
 journals="${BENCH_JOURNALS:-1000}"
 small="${BENCH_SMALL:-100}"
-large="${BENCH_LARGE:-10000}"
+large="${BENCH_LARGE:-50000}"
+time_goal=3
+memory_goal=2
 
-cmake --build "$build" -j2 --target karuneo-admin karuneo-export >/dev/null
+[[ "${BENCH_NO_BUILD:-0}" == 1 ]] || cmake --build "$build" -j2 --target karuneo-admin karuneo-export >/dev/null
 
 tmp=$(mktemp -d /tmp/karuneo-depbench.XXXXXX)
 if [[ "${BENCH_KEEP:-0}" != 1 ]]; then trap 'rm -rf "$tmp"' EXIT; fi
-# Local settings and the registry stay inside the temp folder.
+# Local settings, the registry and the engine's lock files stay inside the temp folder.
 export KARUNEO_DATA_ROOT="$tmp/root"
 export KARUNEO_REGISTRY="$tmp/registry.ini"
+export FIREBIRD_LOCK="${FIREBIRD_LOCK:-$tmp/lock}"
+mkdir -p "$FIREBIRD_LOCK"
 
 # Peak memory: GNU time when installed, else a small wrapper around wait4's resource usage.
 if [[ -x /usr/bin/time ]] && /usr/bin/time -f %M true >/dev/null 2>&1; then
@@ -64,25 +69,32 @@ run_export() {  # $1 = asset count; leaves the wall time in ns in $took and the 
 run_export "$small"
 run_export "$large"
 
-small_ns=(); large_ns=(); small_kb=(); large_kb=()
+small_ns=(); large_ns=(); small_kb=(); large_kb=(); time_ratios=(); memory_ratios=()
 for ((i = 0; i < runs; i++)); do
-  run_export "$small"; small_ns+=("$took"); small_kb+=("$(tail -n1 "$tmp/rss")")
-  run_export "$large"; large_ns+=("$took"); large_kb+=("$(tail -n1 "$tmp/rss")")
+  if ((i % 2 == 0)); then
+    run_export "$small"; s_ns=$took; s_kb=$(tail -n1 "$tmp/rss")
+    run_export "$large"; l_ns=$took; l_kb=$(tail -n1 "$tmp/rss")
+  else
+    run_export "$large"; l_ns=$took; l_kb=$(tail -n1 "$tmp/rss")
+    run_export "$small"; s_ns=$took; s_kb=$(tail -n1 "$tmp/rss")
+  fi
+  small_ns+=("$s_ns"); large_ns+=("$l_ns"); small_kb+=("$s_kb"); large_kb+=("$l_kb")
+  time_ratios+=("$(awk -v a="$l_ns" -v b="$s_ns" 'BEGIN {printf "%.3f", a / b}')")
+  memory_ratios+=("$(awk -v a="$l_kb" -v b="$s_kb" 'BEGIN {printf "%.3f", a / b}')")
 done
 
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
-maximum() { printf '%s\n' "$@" | sort -n | tail -n1; }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 ms() { awk -v n="$1" 'BEGIN {printf "%.1f", n / 1e6}'; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 
-ms_small=$(median "${small_ns[@]}"); ms_large=$(median "${large_ns[@]}")
-kb_small=$(maximum "${small_kb[@]}"); kb_large=$(maximum "${large_kb[@]}")
-echo "runs: $runs each, karuneo-export --breakdowns, general data sets of $journals journal entries"
-printf '%6s assets: median %8s ms   peak RSS %7s MB   (all: %s ms)\n' "$small" "$(ms "$ms_small")" "$(mb "$kb_small")" \
-  "$(for n in "${small_ns[@]}"; do printf '%s ' "$(ms "$n")"; done)"
-printf '%6s assets: median %8s ms   peak RSS %7s MB   (all: %s ms)\n' "$large" "$(ms "$ms_large")" "$(mb "$kb_large")" \
-  "$(for n in "${large_ns[@]}"; do printf '%s ' "$(ms "$n")"; done)"
-awk -v a="$ms_small" -v b="$ms_large" -v ka="$kb_small" -v kb="$kb_large" 'BEGIN {
-  d = (b - a) / 1e6
-  printf "difference: %+.1f ms, %+.1f MB  (goal: under 1000 ms: %s)\n", d, (kb - ka) / 1024, (d < 1000) ? "met" : "missed"
+echo "pairs: $runs, karuneo-export --breakdowns, general data sets of $journals journal entries"
+printf '%6s assets: median %8s ms   median peak RSS %7s MiB   (all: %s ms)\n' "$small" "$(ms "$(median "${small_ns[@]}")")" \
+  "$(mb "$(median "${small_kb[@]}")")" "$(for n in "${small_ns[@]}"; do printf '%s ' "$(ms "$n")"; done)"
+printf '%6s assets: median %8s ms   median peak RSS %7s MiB   (all: %s ms)\n' "$large" "$(ms "$(median "${large_ns[@]}")")" \
+  "$(mb "$(median "${large_kb[@]}")")" "$(for n in "${large_ns[@]}"; do printf '%s ' "$(ms "$n")"; done)"
+echo "time ratio per pair:   ${time_ratios[*]}"
+echo "memory ratio per pair: ${memory_ratios[*]}"
+awk -v t="$(median "${time_ratios[@]}")" -v m="$(median "${memory_ratios[@]}")" -v tg="$time_goal" -v mg="$memory_goal" 'BEGIN {
+  printf "median time ratio %.2f (goal <= %d: %s), median memory ratio %.2f (goal <= %d: %s)\n", t, tg,
+    (t <= tg) ? "met" : "missed", m, mg, (m <= mg) ? "met" : "missed"
 }'

@@ -25,6 +25,10 @@ tmp=$(mktemp -d /tmp/karuneo-kill.XXXXXX)
 if [[ "${BENCH_KEEP:-0}" != 1 ]]; then trap 'rm -rf "$tmp"' EXIT; fi
 export KARUNEO_DATA_ROOT="$tmp/root"
 export KARUNEO_REGISTRY="$tmp/registry.ini"
+# Killed embedded engines can leave a lock of the shared lock folder held (the trace mutex), which
+# would hang every later embedded process on the machine: these runs use a lock folder of their own.
+export FIREBIRD_LOCK="${FIREBIRD_LOCK:-$tmp/lock}"
+mkdir -p "$FIREBIRD_LOCK"
 export HOME="$tmp/home"
 mkdir -p "$tmp/out" "$HOME"
 

@@ -139,14 +139,15 @@ void CreateData(const CreateDataOptions& options, const TAppInfoRec& appInfo, st
     g.edgeCases = options.edgeCases;
     log << "generating " << BooksKindName(*kind) << " books for " << options.year
         << (options.empty ? " (settings and chart only)" : "") << "\n";
-    Books books = GenerateBooks(g);
 
     UserDatabaseOptions u;
     u.folder = options.folder;
     u.fileName = appInfo.Zaimu.DataFile.empty() ? "qxacc.fdb" : appInfo.Zaimu.DataFile;
     u.login = defaultLogin();
     log << "writing " << (options.folder / u.fileName).string() << "\n";
-    auto result = CreateUserDatabase(u, books);
+    // The journal is written month by month as it is generated: a book of millions of entries
+    // is never held in memory.
+    auto result = CreateUserDatabase(u, g);
     log << result.rowsWritten << " rows written; " << result.infoFile.string() << "\n";
     for (const auto& s : result.skipped) log << "  not stored (no column): " << s << "\n";
 

@@ -4,6 +4,44 @@
 
 namespace karuneo::admin {
 
+JournalRows::JournalRows(const Chart& chart, const GenerateOptions& options)
+    : chart_(chart), before_(PeriodOfMonth(StartMonthOf(options)) - 1) {}
+
+const std::vector<std::string>& JournalRows::Columns() {
+    static const std::vector<std::string> kColumns = {"REC",     "DENNO",   "GYONO",  "TAISHAKU", "DENDATE",
+                                                      "MNUM",    "SCODE",   "KCODE",  "TAXCODE",  "TAXRITU",
+                                                      "KINGAKU", "TAXGAKU", "TEKIYO", "DELFLG"};
+    return kColumns;
+}
+
+void JournalRows::Add(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines,
+                      const std::function<void(const std::vector<Value>&)>& row) {
+    std::vector<Value> values;
+    for (const JournalEntry& e : entries) {
+        if (e.period <= before_) continue;
+        // Books begun during the year number their entries from their own first one.
+        ++number_;
+        for (int k = 0; k < e.lineCount; ++k) {
+            const JournalLine& l = lines[static_cast<std::size_t>(e.firstLine + k)];
+            values = {++row_,
+                      number_,
+                      std::int64_t{k + 1},
+                      std::int64_t{l.side},
+                      Timestamp{e.date},
+                      std::int64_t{e.period},
+                      std::string(" "),
+                      std::string(chart_.accounts[static_cast<std::size_t>(l.account)].kcode),
+                      std::int64_t{l.taxCode},
+                      Amount::fromYen(l.taxRate),
+                      l.net,
+                      l.tax,
+                      e.memo,
+                      std::int64_t{0}};
+            row(values);
+        }
+    }
+}
+
 std::vector<Table> BooksToTables(const Books& books) {
     const Chart& chart = *books.chart;
     std::vector<Table> out;
@@ -49,11 +87,9 @@ std::vector<Table> BooksToTables(const Books& books) {
     // opening of the books (KAISIZAN). Their tax totals stay in KAMOKU_TAX, which is how the tax
     // carried in with the openings reaches the tax accounts of a tax-exclusive report.
     const int before = PeriodOfMonth(StartMonthOf(books.options)) - 1;
-    std::int64_t written = 0;
-    for (const JournalEntry& e : books.entries) written += e.period > before ? 1 : 0;
 
     Table branch{"SISETUMST", {"SCODE", "SNAME", "SIWAKECOUNT"}, {}};
-    branch.rows.push_back({std::string(" "), std::string("本店"), written});
+    branch.rows.push_back({std::string(" "), std::string("本店"), books.entriesFromStart});
     out.push_back(std::move(branch));
 
     // Every account gets an opening row, so every statement line with an account is reported.
@@ -92,25 +128,11 @@ std::vector<Table> BooksToTables(const Books& books) {
             {std::int64_t{t.period}, std::int64_t{t.kkubun}, t.karNuk, t.karTax, t.kasNuk, t.kasTax});
     out.push_back(std::move(tax));
 
-    Table journal{"SIWAKE",
-                  {"REC", "DENNO", "GYONO", "TAISHAKU", "DENDATE", "MNUM", "SCODE", "KCODE", "TAXCODE",
-                   "TAXRITU", "KINGAKU", "TAXGAKU", "TEKIYO", "DELFLG"},
-                  {}};
+    Table journal{JournalRows::TableName(), JournalRows::Columns(), {}};
     journal.rows.reserve(books.lines.size());
-    std::int64_t row = 0, number = 0;
-    for (const JournalEntry& e : books.entries) {
-        if (e.period <= before) continue;
-        // Books begun during the year number their entries from their own first one.
-        ++number;
-        for (int k = 0; k < e.lineCount; ++k) {
-            const JournalLine& l = books.lines[static_cast<std::size_t>(e.firstLine + k)];
-            journal.rows.push_back({++row, number, std::int64_t{k + 1}, std::int64_t{l.side},
-                                    Timestamp{e.date}, std::int64_t{e.period}, std::string(" "),
-                                    std::string(chart.accounts[static_cast<std::size_t>(l.account)].kcode),
-                                    std::int64_t{l.taxCode}, Amount::fromYen(l.taxRate), l.net, l.tax, e.memo,
-                                    std::int64_t{0}});
-        }
-    }
+    JournalRows(chart, books.options).Add(books.entries, books.lines, [&](const std::vector<Value>& row) {
+        journal.rows.push_back(row);
+    });
     out.push_back(std::move(journal));
 
     for (const Table& t : books.statementTables) out.push_back(t);

@@ -94,9 +94,14 @@ struct Books {
     Table clientSettings;
 
     // The whole fiscal year, also for books that begin after its first month: the database
-    // keeps the periods before the start as openings (see BooksToTables).
+    // keeps the periods before the start as openings (see BooksToTables). Empty when the
+    // journal went to a JournalSink.
     std::vector<JournalEntry> entries;
     std::vector<JournalLine> lines;
+    // Entries of the year, and those of them from the month the books begin in (the ones the
+    // journal table holds); counted also when the journal went to a JournalSink.
+    std::int64_t entryCount = 0;
+    std::int64_t entriesFromStart = 0;
 
     // Per account (index into the chart): opening balance by nature (KAMOKU_SZ.KAISIZAN).
     std::vector<Amount> opening;

@@ -53,10 +53,18 @@ struct Modes {
 // Simulates one fiscal year of the business and posts its journal.
 class YearWriter {
 public:
+    // The journal goes to `sink` after each month and after the year-end postings.
     YearWriter(const Chart& chart, int year, const Plan& plan, Rng& rng, Modes modes, bool sole,
-               std::vector<std::int64_t> opening, std::vector<std::int64_t> loanBalances)
-        : chart_(chart), year_(year), plan_(plan), rng_(rng), modes_(modes), sole_(sole),
-          bal_(std::move(opening)), loans_(std::move(loanBalances)) {
+               std::vector<std::int64_t> opening, std::vector<std::int64_t> loanBalances, JournalSink& sink)
+        : chart_(chart),
+          year_(year),
+          plan_(plan),
+          rng_(rng),
+          modes_(modes),
+          sole_(sole),
+          bal_(std::move(opening)),
+          loans_(std::move(loanBalances)),
+          sink_(sink) {
         facts.wages.assign(plan.people.size(), 0);
         facts.bonus.assign(plan.people.size(), 0);
         facts.withheld.assign(plan.people.size(), 0);
@@ -69,8 +77,6 @@ public:
 
     void run(int journalCount);
 
-    std::vector<JournalEntry> entries;
-    std::vector<JournalLine> lines;
     YearFacts facts;
     const std::vector<std::int64_t>& balances() const { return bal_; }
     const std::vector<std::int64_t>& loanBalances() const { return loans_; }
@@ -125,6 +131,8 @@ private:
     int payer(std::int64_t yen, bool mayUseCash = true);
     std::int64_t profit() const;
 
+    // Hands the entries posted since the last call to the sink and forgets them.
+    void flush();
     void monthEvents(int month, int randomCount, std::vector<Event>& events);
     void runEvent(const Event& e, int month);
     void randomEntry(int month);
@@ -138,6 +146,10 @@ private:
     bool sole_;
     std::vector<std::int64_t> bal_;
     std::vector<std::int64_t> loans_;
+    JournalSink& sink_;
+    std::vector<JournalEntry> entries_;  // posted since the last flush
+    std::vector<JournalLine> lines_;
+    int posted_ = 0;  // entries posted in the year so far
     std::vector<Template> templates_;
     int totalWeight_ = 0;
     int journalCount_ = 0;
@@ -149,11 +161,11 @@ private:
 void YearWriter::post(std::string memo, std::vector<JournalLine> entryLines) {
     Amount debit, credit;
     JournalEntry e;
-    e.number = static_cast<int>(entries.size()) + 1;
+    e.number = posted_ + 1;
     e.date = date_;
     e.period = period_;
     e.memo = std::move(memo);
-    e.firstLine = static_cast<int>(lines.size());
+    e.firstLine = static_cast<int>(lines_.size());
     for (const JournalLine& l : entryLines) {
         if (l.net.isZero() && l.tax.isZero()) continue;
         const Amount moved = l.net + l.tax;
@@ -162,11 +174,20 @@ void YearWriter::post(std::string memo, std::vector<JournalLine> entryLines) {
         const int dac = account(l.account).dac;
         const bool debitNature = dac == 1 || dac == 4;
         bal_[static_cast<std::size_t>(l.account)] += (l.side == kDebit) == debitNature ? yen : -yen;
-        lines.push_back(l);
+        lines_.push_back(l);
         ++e.lineCount;
     }
     if (debit != credit) throw std::logic_error("unbalanced generated entry: " + e.memo);
-    if (e.lineCount > 0) entries.push_back(std::move(e));
+    if (e.lineCount > 0) {
+        entries_.push_back(std::move(e));
+        ++posted_;
+    }
+}
+
+void YearWriter::flush() {
+    sink_.Take(entries_, lines_);
+    entries_.clear();
+    lines_.clear();
 }
 
 int YearWriter::payer(std::int64_t yen, bool mayUseCash) {
@@ -255,10 +276,12 @@ void YearWriter::run(int journalCount) {
         }
         withheldLastMonth_ = withheldThisMonth_;
         withheldThisMonth_ = 0;
+        flush();
     }
     period_ = 16;
     date_ = EncodeDateOrZero(year_, 12, 31);
     yearEnd();
+    flush();
 }
 
 void YearWriter::monthEvents(int month, int randomCount, std::vector<Event>& events) {
@@ -597,39 +620,111 @@ std::vector<std::int64_t> RollForward(const Chart& chart, const std::vector<std:
     return open;
 }
 
-void Aggregate(Books& books, const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines,
-               std::vector<std::vector<Movement>>& into, std::vector<TaxTotal>* taxTotals) {
-    into.assign(books.chart->accounts.size(), std::vector<Movement>(17));
-    std::vector<TaxTotal> tax(17 * 2);
-    for (const JournalEntry& e : entries) {
-        for (int k = 0; k < e.lineCount; ++k) {
-            const JournalLine& l = lines[static_cast<std::size_t>(e.firstLine + k)];
-            Movement& m = into[static_cast<std::size_t>(l.account)][static_cast<std::size_t>(e.period)];
-            (l.side == kDebit ? m.karNuk : m.kasNuk) += l.net;
-            (l.side == kDebit ? m.karTax : m.kasTax) += l.tax;
-            if (taxTotals && !l.tax.isZero()) {
-                TaxTotal& t = tax[static_cast<std::size_t>(e.period * 2 + (IsSalesKind(l.taxCode) ? 0 : 1))];
-                (l.side == kDebit ? t.karNuk : t.kasNuk) += l.net;
-                (l.side == kDebit ? t.karTax : t.kasTax) += l.tax;
+// Adds the journal up per account and period (and, for the current year, per period and tax
+// class) as it comes, so that neither year's journal has to be kept.
+class Aggregator : public JournalSink {
+public:
+    // `into` is filled as the journal comes; `taxTotals`, when given, by finishTaxTotals.
+    Aggregator(const Chart& chart, std::vector<std::vector<Movement>>& into, bool withTax)
+        : into_(into), withTax_(withTax), tax_(17 * 2) {
+        into_.assign(chart.accounts.size(), std::vector<Movement>(17));
+    }
+
+    void Take(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines) override {
+        for (const JournalEntry& e : entries) {
+            for (int k = 0; k < e.lineCount; ++k) {
+                const JournalLine& l = lines[static_cast<std::size_t>(e.firstLine + k)];
+                Movement& m = into_[static_cast<std::size_t>(l.account)][static_cast<std::size_t>(e.period)];
+                (l.side == kDebit ? m.karNuk : m.kasNuk) += l.net;
+                (l.side == kDebit ? m.karTax : m.kasTax) += l.tax;
+                if (withTax_ && !l.tax.isZero()) {
+                    TaxTotal& t =
+                        tax_[static_cast<std::size_t>(e.period * 2 + (IsSalesKind(l.taxCode) ? 0 : 1))];
+                    (l.side == kDebit ? t.karNuk : t.kasNuk) += l.net;
+                    (l.side == kDebit ? t.karTax : t.kasTax) += l.tax;
+                }
             }
         }
     }
-    if (!taxTotals) return;
-    taxTotals->clear();
-    for (int p = 1; p <= 16; ++p)
-        for (int c = 1; c <= 2; ++c) {
-            TaxTotal t = tax[static_cast<std::size_t>(p * 2 + c - 1)];
-            if (t.karTax.isZero() && t.kasTax.isZero()) continue;
-            t.period = p;
-            t.kkubun = c;
-            taxTotals->push_back(t);
+
+    void finishTaxTotals(std::vector<TaxTotal>& taxTotals) const {
+        taxTotals.clear();
+        for (int p = 1; p <= 16; ++p)
+            for (int c = 1; c <= 2; ++c) {
+                TaxTotal t = tax_[static_cast<std::size_t>(p * 2 + c - 1)];
+                if (t.karTax.isZero() && t.kasTax.isZero()) continue;
+                t.period = p;
+                t.kkubun = c;
+                taxTotals.push_back(t);
+            }
+    }
+
+private:
+    std::vector<std::vector<Movement>>& into_;
+    bool withTax_;
+    std::vector<TaxTotal> tax_;
+};
+
+// The current year's journal: added up, counted, and passed on to the caller's sink.
+class CurrentYear : public JournalSink {
+public:
+    CurrentYear(Books& books, JournalSink& next)
+        : books_(books),
+          totals_(*books.chart, books.movements, true),
+          next_(next),
+          before_(PeriodOfMonth(StartMonthOf(books.options)) - 1) {}
+
+    void Take(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines) override {
+        totals_.Take(entries, lines);
+        for (const JournalEntry& e : entries) {
+            ++books_.entryCount;
+            if (e.period > before_) ++books_.entriesFromStart;
         }
-}
+        next_.Take(entries, lines);
+    }
+
+    void finish() { totals_.finishTaxTotals(books_.taxTotals); }
+
+private:
+    Books& books_;
+    Aggregator totals_;
+    JournalSink& next_;
+    int before_;
+};
+
+// Keeps the whole journal, for GenerateBooks without a sink of the caller's.
+class KeepJournal : public JournalSink {
+public:
+    KeepJournal(std::vector<JournalEntry>& entries, std::vector<JournalLine>& lines)
+        : entries_(entries), lines_(lines) {}
+    void Take(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines) override {
+        const int offset = static_cast<int>(lines_.size());
+        for (JournalEntry e : entries) {
+            e.firstLine += offset;
+            entries_.push_back(std::move(e));
+        }
+        lines_.insert(lines_.end(), lines.begin(), lines.end());
+    }
+
+private:
+    std::vector<JournalEntry>& entries_;
+    std::vector<JournalLine>& lines_;
+};
 
 }  // namespace
 }  // namespace detail
 
 Books GenerateBooks(const GenerateOptions& options) {
+    std::vector<JournalEntry> entries;
+    std::vector<JournalLine> lines;
+    detail::KeepJournal keep(entries, lines);
+    Books books = GenerateBooks(options, keep);
+    books.entries = std::move(entries);
+    books.lines = std::move(lines);
+    return books;
+}
+
+Books GenerateBooks(const GenerateOptions& options, JournalSink& sink) {
     using namespace detail;
     Books books;
     books.options = options;
@@ -659,17 +754,18 @@ Books GenerateBooks(const GenerateOptions& options) {
     Rng previousRng(options.seed ^ 0x9E3779B97F4A7C15ULL);
     std::vector<std::int64_t> start = StartingBalances(*books.chart, plan, options.year - 1, previousRng);
     for (std::size_t i = 0; i < n; ++i) books.previousOpening[i] = Amount::fromYen(start[i]);
-    YearWriter previous(*books.chart, options.year - 1, plan, previousRng, modes, sole, start, loanStart);
+    Aggregator previousTotals(*books.chart, books.previousYear, false);
+    YearWriter previous(*books.chart, options.year - 1, plan, previousRng, modes, sole, start, loanStart,
+                        previousTotals);
     previous.run(count);
-    Aggregate(books, previous.entries, previous.lines, books.previousYear, nullptr);
 
     std::vector<std::int64_t> opening = RollForward(*books.chart, previous.balances());
     for (std::size_t i = 0; i < n; ++i) books.opening[i] = Amount::fromYen(opening[i]);
-    YearWriter current(*books.chart, options.year, plan, rng, modes, sole, opening, previous.loanBalances());
+    CurrentYear currentJournal(books, sink);
+    YearWriter current(*books.chart, options.year, plan, rng, modes, sole, opening, previous.loanBalances(),
+                       currentJournal);
     current.run(count);
-    books.entries = std::move(current.entries);
-    books.lines = std::move(current.lines);
-    Aggregate(books, books.entries, books.lines, books.movements, &books.taxTotals);
+    currentJournal.finish();
     books.statementTables = MakeStatementTables(books, plan, current.facts, rng);
     return books;
 }

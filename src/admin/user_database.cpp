@@ -1,7 +1,5 @@
 #include "admin/user_database.h"
 
-#include "core/login_defaults.h"
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -9,15 +7,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "admin/book_tables.h"
+#include "admin/journal_generator.h"
 #include "admin/schema_text.h"
 #include "admin/settings_rows.h"
 #include "core/ini_file.h"
+#include "core/login_defaults.h"
 #include "core/unique_fd.h"
 #include "db/database_error.h"
 #include "db/script.h"
@@ -59,33 +61,69 @@ void Bind(db::Statement& st, const std::string& name, const Value& v) {
         v);
 }
 
+using SchemaMap = std::map<std::string, std::set<std::string>>;
+
+// Inserts rows of one table: the columns the schema has, the others left out (and named once in
+// `skipped`). Names come from the fixed tables of this program, never from outside input.
+class TableInserter {
+public:
+    TableInserter(db::Database& database, db::Transaction& tr, const std::string& table,
+                  const std::vector<std::string>& columns, const SchemaMap& schema,
+                  std::vector<std::string>& skipped)
+        : database_(database), tr_(tr), table_(table), columns_(columns) {
+        auto it = schema.find(table);
+        if (it == schema.end()) {
+            missingTable_ = true;
+            return;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!it->second.count(columns[i])) {
+                skipped.push_back(table + "." + columns[i]);
+                continue;
+            }
+            used_.push_back(i);
+        }
+    }
+
+    // False when the schema has no such table.
+    bool tableExists() const { return !missingTable_; }
+
+    // Inserts one row; false (nothing inserted) when the table or every column of it is missing.
+    bool insert(const std::vector<Value>& row) {
+        if (missingTable_ || used_.empty()) return false;
+        if (!st_) {
+            std::string cols, params;
+            for (std::size_t i : used_) {
+                cols += (cols.empty() ? "" : ",") + columns_[i];
+                params += (params.empty() ? ":" : ",:") + columns_[i];
+            }
+            st_.emplace(database_, tr_, "INSERT INTO " + table_ + " (" + cols + ") VALUES (" + params + ")");
+        }
+        for (std::size_t i : used_) Bind(*st_, columns_[i], row[i]);
+        st_->execute();
+        return true;
+    }
+
+private:
+    db::Database& database_;
+    db::Transaction& tr_;
+    std::string table_;
+    const std::vector<std::string>& columns_;
+    std::vector<std::size_t> used_;
+    std::optional<db::Statement> st_;  // prepared at the first row
+    bool missingTable_ = false;
+};
+
 std::int64_t InsertTable(db::Database& database, db::Transaction& tr, const Table& table,
-                         const std::map<std::string, std::set<std::string>>& schema,
-                         std::vector<std::string>& skipped) {
-    auto it = schema.find(table.name);
-    if (it == schema.end()) {
+                         const SchemaMap& schema, std::vector<std::string>& skipped) {
+    TableInserter inserter(database, tr, table.name, table.columns, schema, skipped);
+    if (!inserter.tableExists()) {
         if (!table.rows.empty()) skipped.push_back(table.name);
         return 0;
     }
-    std::vector<std::size_t> used;
-    std::string cols, params;
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        if (!it->second.count(table.columns[i])) {
-            skipped.push_back(table.name + "." + table.columns[i]);
-            continue;
-        }
-        used.push_back(i);
-        cols += (cols.empty() ? "" : ",") + table.columns[i];
-        params += (params.empty() ? ":" : ",:") + table.columns[i];
-    }
-    if (table.rows.empty() || used.empty()) return 0;
-    // Names come from the fixed tables of this program, never from outside input.
-    db::Statement st(database, tr, "INSERT INTO " + table.name + " (" + cols + ") VALUES (" + params + ")");
-    for (const auto& row : table.rows) {
-        for (std::size_t i : used) Bind(st, table.columns[i], row[i]);
-        st.execute();
-    }
-    return static_cast<std::int64_t>(table.rows.size());
+    std::int64_t written = 0;
+    for (const auto& row : table.rows) written += inserter.insert(row) ? 1 : 0;
+    return written;
 }
 
 // An exclusive lock on a folder for as long as it lives: one creator of a data set at a time.
@@ -135,42 +173,49 @@ const Value& Setting(const Books& books, const std::string& column) {
 }  // namespace
 
 void WriteDataInformationFile(const fs::path& iniFile, const Books& books) {
-    IniFile ini(iniFile);
     auto text = [&](const char* c) { return std::get<std::string>(Setting(books, c)); };
-    auto number = [&](const char* c) { return static_cast<int>(std::get<std::int64_t>(Setting(books, c))); };
+    auto number = [&](const char* c) {
+        return std::to_string(static_cast<int>(std::get<std::int64_t>(Setting(books, c))));
+    };
     auto date = [&](const char* c) { return DateText(std::get<Timestamp>(Setting(books, c)).value); };
-    ini.eraseSection("DATASTS");
-    ini.writeInteger("DATASTS", "STATUS", 1);
-    ini.writeInteger("DATASTS", "SHARE_STATUS", 1);
-    ini.writeInteger("DATASTS", "UPDATE_LOCK", 0);
-    ini.eraseSection("DATAINFO");
-    ini.writeString("DATAINFO", "DATALISTNAME", text("ENTTEXT"));
-    ini.writeString("DATAINFO", "CODE", "");
-    ini.writeInteger("DATAINFO", "DATAKBN", number("DATATYPE"));
-    ini.writeInteger("DATAINFO", "CODEKBN", number("CODETYPE"));
-    ini.writeString("DATAINFO", "SHOUGOU", text("SHOUGOU"));
-    ini.writeString("DATAINFO", "KANA", text("SKANA"));
-    ini.writeInteger("DATAINFO", "NENDO", number("NENDO"));
-    ini.writeString("DATAINFO", "KISHU", date("KISHU"));
-    ini.writeString("DATAINFO", "KIMATU", date("KIMATU"));
-    ini.writeInteger("DATAINFO", "TANTO", number("TANTOU"));
-    ini.writeInteger("DATAINFO", "SITEN", number("SITEN"));
-    ini.writeInteger("DATAINFO", "SITENCNT", 1);
-    ini.writeInteger("DATAINFO", "BUMON", number("BUMON"));
-    ini.writeInteger("DATAINFO", "BUMONCNT", 0);
-    ini.writeInteger("DATAINFO", "SIWAKE", static_cast<int>(books.entries.size()));
-    ini.writeInteger("DATAINFO", "TOTALSIWAKE", static_cast<int>(books.entries.size()));
+    const std::string entries = std::to_string(static_cast<int>(books.entryCount));
     const std::string version = std::to_string(kDataVersion[0]) + "." + std::to_string(kDataVersion[1]) + "." +
                                 std::to_string(kDataVersion[2]);
-    ini.writeString("DATAINFO", "VERSION1", version);
-    ini.writeString("DATAINFO", "VERSION2", version);
-    ini.writeInteger("DATAINFO", "GASSANKBN", 0);
-    ini.writeInteger("DATAINFO", "USEMYNUMBER", 0);
+    // Both sections in one rewrite of the file.
+    IniFile(iniFile).replaceSections(
+        {{"DATASTS", {{"STATUS", "1"}, {"SHARE_STATUS", "1"}, {"UPDATE_LOCK", "0"}}},
+         {"DATAINFO",
+          {{"DATALISTNAME", text("ENTTEXT")},
+           {"CODE", ""},
+           {"DATAKBN", number("DATATYPE")},
+           {"CODEKBN", number("CODETYPE")},
+           {"SHOUGOU", text("SHOUGOU")},
+           {"KANA", text("SKANA")},
+           {"NENDO", number("NENDO")},
+           {"KISHU", date("KISHU")},
+           {"KIMATU", date("KIMATU")},
+           {"TANTO", number("TANTOU")},
+           {"SITEN", number("SITEN")},
+           {"SITENCNT", "1"},
+           {"BUMON", number("BUMON")},
+           {"BUMONCNT", "0"},
+           {"SIWAKE", entries},
+           {"TOTALSIWAKE", entries},
+           {"VERSION1", version},
+           {"VERSION2", version},
+           {"GASSANKBN", "0"},
+           {"USEMYNUMBER", "0"}}}});
 }
 
-UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books) {
+namespace {
+
+// Fills the new database in its one transaction and gives the books the information file is
+// written from (which must outlive the call).
+using FillDatabase =
+    std::function<const Books&(db::Database&, db::Transaction&, const SchemaMap&, UserDatabaseResult&)>;
+
+UserDatabaseResult MakeUserDatabase(const UserDatabaseOptions& options, const FillDatabase& fill) {
     if (options.folder.empty()) throw std::runtime_error("no folder given for the user database");
-    if (!books.chart) throw std::logic_error("books without a chart");
     std::error_code ec;
     fs::create_directories(options.folder, ec);
     if (ec) throw std::runtime_error("cannot create folder " + options.folder.string() + ": " + ec.message());
@@ -192,14 +237,14 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
     result.infoFile = fs::path(file).replace_extension(".ini");
     bool infoWritten = false;
     try {
+        const Books* books = nullptr;
         db::Database database = db::Database::create(building.string(), params);
         try {
             db::ExecuteScript(database, schema::UserSchemaSql());
             db::Transaction tr(database, db::TransactionKind::ReadCommitted);
             tr.start();
             const auto schemaColumns = SchemaColumns(database, tr);
-            for (const Table& table : BooksToTables(books))
-                result.rowsWritten += InsertTable(database, tr, table, schemaColumns, result.skipped);
+            books = &fill(database, tr, schemaColumns, result);
             tr.commit();
         } catch (...) {
             database.forceClose();
@@ -208,7 +253,7 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
         database.detach();
         db::EnableForcedWrites(building.string(), options.login);
         infoWritten = true;
-        WriteDataInformationFile(result.infoFile, books);
+        WriteDataInformationFile(result.infoFile, *books);
         PublishWithoutReplacing(building, file);
     } catch (const db::DatabaseError& e) {
         CleanUpFailedCreation(building, infoWritten ? result.infoFile : fs::path());
@@ -219,6 +264,61 @@ UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const 
         throw std::runtime_error(file.string() + ": " + e.what());
     }
     return result;
+}
+
+// Writes the journal into its table as the generator hands it over.
+class JournalWriter : public JournalSink {
+public:
+    JournalWriter(db::Database& database, db::Transaction& tr, const GenerateOptions& options,
+                  const SchemaMap& schema, std::vector<std::string>& skipped)
+        : rows_(ChartOf(options.kind, options.edgeCases), options),
+          inserter_(database, tr, JournalRows::TableName(), JournalRows::Columns(), schema, skipped) {}
+
+    void Take(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines) override {
+        rows_.Add(entries, lines,
+                  [&](const std::vector<Value>& row) { written_ += inserter_.insert(row) ? 1 : 0; });
+    }
+
+    std::int64_t written() const { return written_; }
+
+private:
+    JournalRows rows_;
+    TableInserter inserter_;
+    std::int64_t written_ = 0;
+};
+
+}  // namespace
+
+UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books) {
+    if (!books.chart) throw std::logic_error("books without a chart");
+    return MakeUserDatabase(options,
+                            [&](db::Database& database, db::Transaction& tr, const SchemaMap& schema,
+                                UserDatabaseResult& result) -> const Books& {
+                                for (const Table& table : BooksToTables(books))
+                                    result.rowsWritten +=
+                                        InsertTable(database, tr, table, schema, result.skipped);
+                                return books;
+                            });
+}
+
+UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const GenerateOptions& generate) {
+    std::optional<Books> books;
+    return MakeUserDatabase(options,
+                            [&](db::Database& database, db::Transaction& tr, const SchemaMap& schema,
+                                UserDatabaseResult& result) -> const Books& {
+                                // The journal's rows go in as each month is generated; the other tables,
+                                // small, after it. The journal table reports its missing columns when its
+                                // turn comes among the tables, as it does when the whole book is written at
+                                // once.
+                                std::vector<std::string> journalSkipped;
+                                JournalWriter journal(database, tr, generate, schema, journalSkipped);
+                                books = GenerateBooks(generate, journal);
+                                result.rowsWritten += journal.written();
+                                for (const Table& table : BooksToTables(*books))
+                                    result.rowsWritten +=
+                                        InsertTable(database, tr, table, schema, result.skipped);
+                                return *books;
+                            });
 }
 
 UserDatabaseResult CreateUserDatabase(const fs::path& folder, const Books& books) {

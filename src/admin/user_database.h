@@ -36,6 +36,10 @@ struct UserDatabaseResult {
 // the error names the file (a db::DatabaseError keeps its Firebird code and also shows it).
 UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books);
 UserDatabaseResult CreateUserDatabase(const std::filesystem::path& folder, const Books& books);
+// The database CreateUserDatabase(options, GenerateBooks(generate)) makes, with the journal written
+// month by month as it is generated: the book is never held whole, so memory stays flat however
+// many entries it has.
+UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const GenerateOptions& generate);
 
 // Writes the data folder information file beside a user database made from these books.
 void WriteDataInformationFile(const std::filesystem::path& iniFile, const Books& books);

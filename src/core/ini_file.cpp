@@ -99,6 +99,7 @@ public:
     void load() {
         std::optional<std::string> bytes = readAll();
         lines_.clear();
+        original_ = bytes;
         if (!bytes) return;
         std::string_view data = *bytes;
         if (data.starts_with(kBom)) {
@@ -153,6 +154,9 @@ public:
             out += line.raw;
             out += "\r\n";
         }
+        // Values written again as they were change nothing: the file is not replaced (and not
+        // flushed to disk) for them.
+        if (original_ && *original_ == out) return;
         writeAtomically(out);
     }
 
@@ -198,6 +202,7 @@ private:
 
     std::filesystem::path path_;
     std::vector<Line> lines_;
+    std::optional<std::string> original_;  // the bytes read; nullopt when there was no file
     bool utf8_ = false;
 };
 
@@ -341,6 +346,21 @@ bool removeSections(Document& doc, std::string_view section) {
     return changed;
 }
 
+// Removes every line of the key from the first section of that name; true when one was removed.
+bool removeKey(Document& doc, std::string_view section, std::string_view key) {
+    auto range = doc.findSection(section);
+    if (!range) return false;
+    std::vector<Line>& lines = doc.lines();
+    bool changed = false;
+    for (std::size_t i = range->second; i-- > range->first + 1;) {
+        if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key)) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
@@ -355,15 +375,29 @@ void IniFile::writeStrings(std::string_view section, const std::vector<IniEntry>
     doc.save();
 }
 
-void IniFile::replaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
-    checkSectionName(path_, section);
+void IniFile::writeStrings(std::string_view section, const std::vector<IniEntry>& entries,
+                           const std::vector<std::string>& removed) {
     Document doc = loaded(path_);
-    removeSections(doc, section);
     for (const auto& e : entries) setKey(doc, path_, section, e.key, e.value);
-    if (entries.empty()) {
-        std::vector<Line>& lines = doc.lines();
-        if (!lines.empty() && lines.back().kind != LineKind::Blank) lines.push_back(doc.makeLine(""));
-        lines.push_back(doc.makeLine("[" + std::string(trim(section)) + "]"));
+    for (const auto& key : removed) removeKey(doc, section, key);
+    doc.save();
+}
+
+void IniFile::replaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
+    replaceSections({{std::string(section), entries}});
+}
+
+void IniFile::replaceSections(const std::vector<IniSection>& sections) {
+    for (const auto& s : sections) checkSectionName(path_, s.name);
+    Document doc = loaded(path_);
+    for (const auto& s : sections) {
+        removeSections(doc, s.name);
+        for (const auto& e : s.entries) setKey(doc, path_, s.name, e.key, e.value);
+        if (s.entries.empty()) {
+            std::vector<Line>& lines = doc.lines();
+            if (!lines.empty() && lines.back().kind != LineKind::Blank) lines.push_back(doc.makeLine(""));
+            lines.push_back(doc.makeLine("[" + std::string(trim(s.name)) + "]"));
+        }
     }
     doc.save();
 }
@@ -379,17 +413,7 @@ void IniFile::eraseSection(std::string_view section) {
 
 void IniFile::deleteKey(std::string_view section, std::string_view key) {
     Document doc = loaded(path_);
-    auto range = doc.findSection(section);
-    if (!range) return;
-    std::vector<Line>& lines = doc.lines();
-    bool changed = false;
-    for (std::size_t i = range->second; i-- > range->first + 1;) {
-        if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key)) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            changed = true;
-        }
-    }
-    if (changed) doc.save();
+    if (removeKey(doc, section, key)) doc.save();
 }
 
 }  // namespace karuneo

@@ -10,7 +10,8 @@
 // Writes are immediate: every call that changes the file reads it afresh, changes the lines it
 // concerns, and replaces the whole file with ReplaceFileAtomically (core/atomic_file.h), so a
 // crash or kill leaves either the old or the new file and no temporary; a link at the path is
-// followed and the file keeps its permissions. Other lines, comments and their order are kept;
+// followed and the file keeps its permissions. A call that leaves every byte as it was (values
+// written again unchanged) does not replace the file. Other lines, comments and their order are kept;
 // every line is written with CRLF. Every read also goes to the file, so two objects on the same
 // path never see stale data.
 //
@@ -42,6 +43,11 @@ struct IniEntry {
     bool operator==(const IniEntry&) const = default;
 };
 
+struct IniSection {
+    std::string name;
+    std::vector<IniEntry> entries;
+};
+
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path);
@@ -70,8 +76,13 @@ public:
     void writeInteger(std::string_view section, std::string_view key, int value);
     // Sets several keys of one section with a single rewrite of the file.
     void writeStrings(std::string_view section, const std::vector<IniEntry>& entries);
+    // Sets the keys `entries` and removes the keys `removed` of one section, in a single rewrite.
+    void writeStrings(std::string_view section, const std::vector<IniEntry>& entries,
+                      const std::vector<std::string>& removed);
     // Replaces every section of that name by one holding exactly `entries`, in a single rewrite.
     void replaceSection(std::string_view section, const std::vector<IniEntry>& entries);
+    // replaceSection for each of `sections` in turn, all in a single rewrite of the file.
+    void replaceSections(const std::vector<IniSection>& sections);
     // Removes every section of that name with all its lines. No file is created.
     void eraseSection(std::string_view section);
     // Removes the key from the section. No file is created.

@@ -90,7 +90,9 @@ void readAccDef1(TDM& dm, TACCINF& a) {
     const auto str = [&](const char* c) { return st[c].asString(); };
     const auto num = [&](const char* c) { return st[c].asInt(); };
     const auto day = [&](const char* c) { return st[c].asDate(); };
-    const auto has = [&](const char* c) { return dm.fnExistence_Field("ACCDEF1", c); };
+    // "SELECT *" returns every column of the table: its column list answers which of the later
+    // columns this data set's table has, without asking the catalogue once per column.
+    const auto has = [&](const char* c) { return st.findField(c).has_value(); };
 
     a.GROUPID = num("GROUPID");
     a.ENTTEXT = str("ENTTEXT");

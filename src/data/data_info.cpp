@@ -233,9 +233,7 @@ void setStatusKeys(const TAppContext& app, const std::string& dataPath, const ch
     if (isBlank(dataPath) || app.Env.InstallMode != 0) return;
     IniFile ini(infoFile(app, dataPath));
     if (status == kDataStatusNormal) {
-        ini.writeString(kStatusSection, statusKey, std::to_string(status));
-        ini.deleteKey(kStatusSection, codeKey);
-        ini.deleteKey(kStatusSection, nameKey);
+        ini.writeStrings(kStatusSection, {{statusKey, std::to_string(status)}}, {codeKey, nameKey});
     } else {
         const TSignedInOperator& op = app.Env.Operator;
         ini.writeStrings(kStatusSection, {{statusKey, std::to_string(status)},
@@ -333,8 +331,9 @@ void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std
     for (char& c : which) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     IniFile ini(infoFile(app, dataPath));
     StoredForms text(ini.path(), warnings);
-    // Each section is replaced whole, in one rewrite of the file: a connection or a release
-    // writes the file once, not once per key.
+    // Each section is replaced whole, both in one rewrite of the file: a connection or a release
+    // writes the file once, not once per key or section.
+    std::vector<IniSection> sections;
     auto n = [](int v) { return std::to_string(v); };
     if (which.empty() || which == kStatusSection) {
         std::vector<IniEntry> e{{"STATUS", n(rec.Status)}};
@@ -343,31 +342,32 @@ void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std
         addOperator(e, "SHARE_OPCODE", "SHARE_OPERATOR", rec.ShareOpCode,
                     text(kStatusSection, "SHARE_OPERATOR", rec.ShareOpName));
         e.push_back({"UPDATE_LOCK", n(rec.UpdateLock)});
-        ini.replaceSection(kStatusSection, e);
+        sections.push_back({kStatusSection, std::move(e)});
     }
     if (which.empty() || which == kInfoSection) {
-        ini.replaceSection(kInfoSection,
-                           {{"DATALISTNAME", text(kInfoSection, "DATALISTNAME", rec.DataListName)},
-                            {"CODE", text(kInfoSection, "CODE", rec.Code)},
-                            {"DATAKBN", n(rec.DataKbn)},
-                            {"CODEKBN", n(rec.CodeKbn)},
-                            {"SHOUGOU", text(kInfoSection, "SHOUGOU", rec.Shougou)},
-                            {"KANA", text(kInfoSection, "KANA", rec.Kana)},
-                            {"NENDO", n(rec.Nendo)},
-                            {"KISHU", rec.Kishu},
-                            {"KIMATU", rec.Kimatu},
-                            {"TANTO", n(rec.Tanto)},
-                            {"SITEN", n(rec.Siten)},
-                            {"SITENCNT", n(rec.SitenCnt)},
-                            {"BUMON", n(rec.Bumon)},
-                            {"BUMONCNT", n(rec.BumonCnt)},
-                            {"SIWAKE", n(rec.Siwake)},
-                            {"TOTALSIWAKE", n(rec.TotalSiwake)},
-                            {"VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2)},
-                            {"VERSION2", text(kInfoSection, "VERSION2", rec.VerText)},
-                            {"GASSANKBN", n(rec.GassanKbn)},
-                            {"USEMYNUMBER", n(rec.UseMyNumber)}});
+        sections.push_back({kInfoSection,
+                            {{"DATALISTNAME", text(kInfoSection, "DATALISTNAME", rec.DataListName)},
+                             {"CODE", text(kInfoSection, "CODE", rec.Code)},
+                             {"DATAKBN", n(rec.DataKbn)},
+                             {"CODEKBN", n(rec.CodeKbn)},
+                             {"SHOUGOU", text(kInfoSection, "SHOUGOU", rec.Shougou)},
+                             {"KANA", text(kInfoSection, "KANA", rec.Kana)},
+                             {"NENDO", n(rec.Nendo)},
+                             {"KISHU", rec.Kishu},
+                             {"KIMATU", rec.Kimatu},
+                             {"TANTO", n(rec.Tanto)},
+                             {"SITEN", n(rec.Siten)},
+                             {"SITENCNT", n(rec.SitenCnt)},
+                             {"BUMON", n(rec.Bumon)},
+                             {"BUMONCNT", n(rec.BumonCnt)},
+                             {"SIWAKE", n(rec.Siwake)},
+                             {"TOTALSIWAKE", n(rec.TotalSiwake)},
+                             {"VERSION1", versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2)},
+                             {"VERSION2", text(kInfoSection, "VERSION2", rec.VerText)},
+                             {"GASSANKBN", n(rec.GassanKbn)},
+                             {"USEMYNUMBER", n(rec.UseMyNumber)}}});
     }
+    if (!sections.empty()) ini.replaceSections(sections);
 }
 
 void SetStatus(const TAppContext& app, const std::string& dataPath, int status) {
@@ -391,9 +391,10 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
     db::TransactionScope scope(tr);
     try {
         {
-            db::Statement q(database, tr,
-                            "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
-                            "SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
+            auto q = db::Statement::Reused(
+                database, tr,
+                "SELECT ENTTEXT,DATATYPE,CODETYPE,SCODE1,SKANA,SHOUGOU,TANTOU,NENDO,KISHU,KIMATU,"
+                "SITEN,BUMON,DATALOCK FROM ACCDEF1 WHERE REC=1");
             q.open();
             if (q.fetch()) {
                 rec.DataListName = q["ENTTEXT"].asString();
@@ -415,8 +416,8 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
         {
             // Read only: creating the missing row with its default is the settings layer's work,
             // and this summary must not write into the client's data.
-            db::Statement q(database, tr,
-                            "SELECT ATEXT FROM ACCREG WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)");
+            auto q = db::Statement::Reused(
+                database, tr, "SELECT ATEXT FROM ACCREG WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)");
             q.setString("AGROUP", "基本設定");
             q.setString("ACODE", "合算データ区分");
             q.open();
@@ -424,8 +425,8 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
             if (q.isOpen()) q.close();
         }
         {
-            db::Statement q(database, tr,
-                            "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR,MINOR1,MINOR2");
+            auto q = db::Statement::Reused(
+                database, tr, "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION ORDER BY MAJOR,MINOR1,MINOR2");
             q.open();
             rec.VerMajor = rec.VerMinor1 = rec.VerMinor2 = 0;
             while (q.fetch()) {
@@ -436,13 +437,15 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
             rec.VerText = versionText(rec.VerMajor, rec.VerMinor1, rec.VerMinor2);
         }
         {
-            db::Statement q(database, tr, "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
+            auto q = db::Statement::Reused(database, tr,
+                                           "SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST WHERE SCODE <> ''");
             q.open();
             rec.SitenCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
             if (q.isOpen()) q.close();
         }
         {
-            db::Statement q(database, tr, "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
+            auto q = db::Statement::Reused(database, tr,
+                                           "SELECT COUNT(BCODE) AS RECCNT FROM BUMONMST WHERE BCODE <> ''");
             q.open();
             rec.BumonCnt = q.fetch() ? q["RECCNT"].asInt() : 0;
             if (q.isOpen()) q.close();

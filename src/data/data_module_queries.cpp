@@ -105,8 +105,9 @@ std::string TDM::fnGetAccTotalName(const std::string& totalCode, const std::stri
     try {
         db::TransactionScope scope(IBTransactionDAT);
         try {
-            db::Statement st(IBDatabaseDAT, IBTransactionDAT,
-                             "SELECT " + col + " FROM ACCTOTALNAME WHERE KGROUP=:KGROUP");
+            // The column comes from the fixed list above, so the texts kept for reuse are few.
+            auto st = db::Statement::Reused(IBDatabaseDAT, IBTransactionDAT,
+                                            "SELECT " + col + " FROM ACCTOTALNAME WHERE KGROUP=:KGROUP");
             st.setString("KGROUP", totalCode);
             st.open();
             while (st.fetch()) result = st.field(0u).asString();
@@ -323,8 +324,9 @@ std::vector<TGengoRow> TDM::LoadGengo() {
 bool TDM::fnExistence_Table(const std::string& table) {
     try {
         db::TransactionScope scope(IBTransactionDAT);
-        db::Statement st(IBDatabaseDAT, IBTransactionDAT,
-                         "SELECT Count(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:Table_NAME");
+        auto st = db::Statement::Reused(
+            IBDatabaseDAT, IBTransactionDAT,
+            "SELECT Count(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:Table_NAME");
         st.setString("Table_NAME", table);
         st.open();
         const bool exists = st.fetch() && st.field(0u).asInt64() > 0;
@@ -340,9 +342,10 @@ bool TDM::fnExistence_Table(const std::string& table) {
 bool TDM::fnExistence_Field(const std::string& table, const std::string& field) {
     try {
         db::TransactionScope scope(IBTransactionDAT);
-        db::Statement st(IBDatabaseDAT, IBTransactionDAT,
-                         "SELECT count(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME=:TABLE_NAME) "
-                         "AND (RDB$FIELD_NAME=:FIELD_NAME )");
+        auto st = db::Statement::Reused(
+            IBDatabaseDAT, IBTransactionDAT,
+            "SELECT count(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME=:TABLE_NAME) "
+            "AND (RDB$FIELD_NAME=:FIELD_NAME )");
         st.setString("TABLE_NAME", table);
         st.setString("FIELD_NAME", field);
         st.open();

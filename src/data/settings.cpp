@@ -254,8 +254,9 @@ TSettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& na
     {
         std::optional<TSettingValue> value;
         {
-            db::Statement st(dm.IBDatabaseDAT, dm.IBTransactionDAT,
-                             "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ");
+            auto st = db::Statement::Reused(
+                dm.IBDatabaseDAT, dm.IBTransactionDAT,
+                "SELECT ATYPE,ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE ");
             st.setString("AGROUP", group);
             st.setString("ACODE", name);
             st.open();
@@ -265,7 +266,7 @@ TSettingValue GetAccReg(TDM& dm, const std::string& group, const std::string& na
             st.close();
         }
         if (!value) {
-            db::Statement ins(
+            auto ins = db::Statement::Reused(
                 dm.IBDatabaseDAT, dm.IBTransactionDAT,
                 "INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) VALUES(:AGROUP,:ACODE,:ATYPE,:ATEXT)");
             ins.setString("AGROUP", group);
@@ -472,10 +473,10 @@ TSystemCode SetSystemCode(TDM& dm, const std::string& fixedName) {
     TSystemCode result;
     db::TransactionScope scope(dm.IBTransactionDAT);
     try {
-        db::Statement st(dm.IBDatabaseDAT, dm.IBTransactionDAT,
-                         "SELECT A.KCODE,K.USERCODE FROM ACCDEF2 A "
-                         "INNER JOIN KAMOKUMST K ON (A.KCODE=K.KCODE) "
-                         "WHERE A.KNAME=:NAME");
+        auto st = db::Statement::Reused(dm.IBDatabaseDAT, dm.IBTransactionDAT,
+                                        "SELECT A.KCODE,K.USERCODE FROM ACCDEF2 A "
+                                        "INNER JOIN KAMOKUMST K ON (A.KCODE=K.KCODE) "
+                                        "WHERE A.KNAME=:NAME");
         st.setString("NAME", fixedName);
         st.open();
         if (st.fetch()) {
@@ -496,9 +497,9 @@ std::string GetUserCode(TDM& dm, const std::string& kcode) {
     if (trimBlanks(kcode).empty()) return {};
     std::string result;
     db::TransactionScope scope(dm.IBTransactionDAT);
-    db::Statement st(dm.IBDatabaseDAT, dm.IBTransactionDAT,
-                     "SELECT USERCODE FROM KAMOKUMST "
-                     "WHERE KCODE=:KCODE");
+    auto st = db::Statement::Reused(dm.IBDatabaseDAT, dm.IBTransactionDAT,
+                                    "SELECT USERCODE FROM KAMOKUMST "
+                                    "WHERE KCODE=:KCODE");
     st.setString("KCODE", kcode);
     st.open();
     if (st.fetch()) result = st["USERCODE"].asString();

@@ -72,9 +72,30 @@ DatabasePathProblem CheckDatabasePath(const std::string& path) {
     return DatabasePathProblem::None;
 }
 
+Database::Impl::~Impl() {
+    // Normally empty: a detach or a close frees the idle statements while attached.
+    idleStatements.clear();
+}
+
 void Database::Impl::releaseDependents() noexcept {
     for (auto* st : statements) st->unprepare();
+    idleStatements.clear();  // each one frees its prepared handle
     for (auto* tr : transactions) tr->rollbackQuietly();
+}
+
+void Database::Impl::recycle(std::unique_ptr<Statement::Impl> statement) noexcept {
+    if (!statement || !statement->handle || !attachment) return;  // destroyed here, freeing its handle
+    statement->resetForReuse();
+    statement->unregister();
+    // The kept statement holds no reference to this object (no cycle) and no transaction; both
+    // are given again when it is handed out.
+    statement->db.reset();
+    statement->tr.reset();
+    try {
+        idleStatements.try_emplace(statement->sql, std::move(statement));
+    } catch (...) {
+        // Out of memory for the entry: the statement is simply freed.
+    }
 }
 
 void Database::Impl::closeQuietly() noexcept {

@@ -6,10 +6,12 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -110,11 +112,21 @@ struct Database::Impl {
     const TStopToken* stop = nullptr;  // looked at before statements open and fetch
     std::vector<Transaction::Impl*> transactions;
     std::vector<Statement::Impl*> statements;
+    // Prepared statements of this attachment that nobody uses, at most one per SQL text, for
+    // Statement::Reused. An entry is taken out while a Statement holds it, so no two users ever
+    // share one; entries hold no reference to this object, and they are freed before the
+    // attachment is detached.
+    std::unordered_map<std::string, std::unique_ptr<Statement::Impl>> idleStatements;
 
-    // Closes cursors, releases prepared statements and rolls back active transactions.
+    ~Impl();
+    // Closes cursors, releases prepared statements (the idle ones too) and rolls back active
+    // transactions.
     void releaseDependents() noexcept;
     void closeQuietly() noexcept;
     Firebird::IAttachment* requireAttachment() const;
+    // Keeps a statement's prepared state for the next Statement::Reused of the same text, or
+    // frees it when one of that text is already kept or the attachment is gone.
+    void recycle(std::unique_ptr<Statement::Impl> statement) noexcept;
 };
 
 struct Transaction::Impl {
@@ -125,6 +137,12 @@ struct Transaction::Impl {
     ~Impl();
     void closeCursors() noexcept;
     void rollbackQuietly() noexcept;
+};
+
+// Hash of names for look-ups by std::string_view without a temporary string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
 // Metadata of one column or parameter, read once after prepare.
@@ -169,13 +187,22 @@ struct Statement::Impl {
     std::vector<ColumnInfo> outColumns;
     std::vector<unsigned char> outBuffer;
     std::vector<std::string> outNames;  // upper-cased aliases
+    // Index of each alias (the first column of a repeated one), built once per prepare so that
+    // reading a field by name costs one hash look-up.
+    std::unordered_map<std::string, unsigned, NameHash, std::equal_to<>> outIndex;
 
     Firebird::IResultSet* cursor = nullptr;
     bool pendingProcedureRow = false;  // EXECUTE PROCEDURE opened: fetch returns its row once
     bool rowValid = false;
     std::uint64_t affected = 0;
+    bool reusable = false;  // from Statement::Reused: its prepared state goes back to the attachment
 
     ~Impl();
+    // Translates the text and resets the parameters; prepares when the transaction is active.
+    void assignSql(std::string_view text);
+    // Back to the state of a freshly prepared statement: no cursor, no row, every parameter NULL.
+    void resetForReuse() noexcept;
+    std::optional<unsigned> findOutput(std::string_view name) const;
     void registerWith();
     void unregister() noexcept;
     void closeCursor() noexcept;

@@ -190,6 +190,8 @@ int ExecuteScript(Database& db, std::string_view scriptUtf8) {
     std::vector<ScriptStatement> statements = SplitScript(scriptUtf8);
     IAttachment* att = db.impl() ? db.impl()->requireAttachment() : nullptr;
     if (!att) fb::Misuse("the database is not connected");
+    // Statements kept for reuse hold their tables in use, which would make DDL on them fail.
+    db.impl()->idleStatements.clear();
     Transaction tr(db, TransactionKind::ReadCommitted);
     int number = 0;
     int executed = 0;

@@ -202,7 +202,11 @@ void Statement::Impl::ensurePrepared() {
             outBuffer.assign(outMeta->getMessageLength(st), 0);
             unsigned n = outMeta->getCount(st);
             outNames.clear();
-            for (unsigned i = 0; i < n; ++i) outNames.push_back(Upper(Cp932ToUtf8(outMeta->getAlias(st, i))));
+            outIndex.clear();
+            for (unsigned i = 0; i < n; ++i) {
+                outNames.push_back(Upper(Cp932ToUtf8(outMeta->getAlias(st, i))));
+                outIndex.try_emplace(outNames.back(), i);  // a repeated alias names its first column
+            }
         });
         outColumns.clear();
         for (unsigned i = 0; i < outNames.size(); ++i) outColumns.push_back(Describe(outMeta, i));
@@ -218,13 +222,59 @@ void Statement::Impl::ensurePrepared() {
     }
 }
 
+namespace {
+
+// ASCII letters compared without case, as SQL compares unquoted names.
+bool SameName(std::string_view upper, std::string_view name) {
+    if (upper.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (upper[i] != static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 unsigned Statement::Impl::valueIndex(std::string_view name) const {
-    std::string key = Upper(name);
-    if (!key.empty() && key[0] == ':') key.erase(0, 1);
-    auto it = std::find(uniqueNames.begin(), uniqueNames.end(), key);
-    if (it == uniqueNames.end())
-        fb::Misuse("unknown parameter name \"" + std::string(name) + "\" in: " + sql.substr(0, 80));
-    return static_cast<unsigned>(it - uniqueNames.begin());
+    std::string_view key = name;
+    if (!key.empty() && key[0] == ':') key.remove_prefix(1);
+    for (unsigned i = 0; i < uniqueNames.size(); ++i) {
+        if (SameName(uniqueNames[i], key)) return i;
+    }
+    fb::Misuse("unknown parameter name \"" + std::string(name) + "\" in: " + sql.substr(0, 80));
+}
+
+std::optional<unsigned> Statement::Impl::findOutput(std::string_view name) const {
+    // Callers write names in capitals nearly always: that look-up needs no copy.
+    if (auto it = outIndex.find(name); it != outIndex.end()) return it->second;
+    const bool lower = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!lower) return std::nullopt;
+    if (auto it = outIndex.find(Upper(name)); it != outIndex.end()) return it->second;
+    return std::nullopt;
+}
+
+void Statement::Impl::assignSql(std::string_view text) {
+    unprepare();
+    translated = TranslateNamedParameters(text);
+    sql = std::string(text);
+    uniqueNames.clear();
+    positionToValue.clear();
+    for (const auto& name : translated.names) {
+        auto it = std::find(uniqueNames.begin(), uniqueNames.end(), name);
+        if (it == uniqueNames.end()) {
+            uniqueNames.push_back(name);
+            it = uniqueNames.end() - 1;
+        }
+        positionToValue.push_back(static_cast<unsigned>(it - uniqueNames.begin()));
+    }
+    values.assign(uniqueNames.size(), ParamValue{});
+    if (tr->handle && db->attachment) ensurePrepared();
+}
+
+void Statement::Impl::resetForReuse() noexcept {
+    closeCursor();
+    std::fill(values.begin(), values.end(), ParamValue{});
+    affected = 0;
 }
 
 namespace {
@@ -391,35 +441,68 @@ void Statement::Impl::buildInput() {
 // ---------------------------------------------------------------------------------------------
 // Statement
 
-Statement::Statement(Database& db, Transaction& tr, std::string_view sql) : impl_(std::make_unique<Impl>()) {
+namespace {
+
+void CheckPair(const Database& db, const Transaction& tr) {
     if (!db.impl() || !tr.impl()) fb::Misuse("a statement needs a database and a transaction");
     if (tr.impl()->db != db.impl()) fb::Misuse("the transaction belongs to another database");
+}
+
+}  // namespace
+
+Statement::Statement(Database& db, Transaction& tr, std::string_view sql) : impl_(std::make_unique<Impl>()) {
+    CheckPair(db, tr);
     impl_->db = db.impl();
     impl_->tr = tr.impl();
     impl_->registerWith();
     if (!sql.empty()) setSql(sql);
 }
 
-Statement::~Statement() = default;
+Statement::Statement(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Statement Statement::Reused(Database& db, Transaction& tr, std::string_view sql) {
+    CheckPair(db, tr);
+    if (sql.empty()) fb::Misuse("a reused statement needs its SQL text");
+    auto& idle = db.impl()->idleStatements;
+    std::unique_ptr<Impl> impl;
+    if (auto it = idle.find(std::string(sql)); it != idle.end()) {
+        impl = std::move(it->second);
+        idle.erase(it);
+    }
+    const bool prepared = impl != nullptr;
+    if (!prepared) impl = std::make_unique<Impl>();
+    impl->db = db.impl();
+    impl->tr = tr.impl();
+    impl->registerWith();
+    impl->reusable = true;
+    Statement st(std::move(impl));
+    if (!prepared) st.impl_->assignSql(sql);
+    return st;
+}
+
+Statement::~Statement() { release(); }
+
+void Statement::release() noexcept {
+    if (!impl_ || !impl_->reusable || !impl_->db) return;
+    // The local owner keeps the attachment's state alive until recycle has returned.
+    std::shared_ptr<Database::Impl> db = impl_->db;
+    db->recycle(std::move(impl_));
+}
+
 Statement::Statement(Statement&&) noexcept = default;
-Statement& Statement::operator=(Statement&&) noexcept = default;
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        release();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
 
 void Statement::setSql(std::string_view sql) {
-    impl_->unprepare();
-    impl_->translated = TranslateNamedParameters(sql);
-    impl_->sql = std::string(sql);
-    impl_->uniqueNames.clear();
-    impl_->positionToValue.clear();
-    for (const auto& name : impl_->translated.names) {
-        auto it = std::find(impl_->uniqueNames.begin(), impl_->uniqueNames.end(), name);
-        if (it == impl_->uniqueNames.end()) {
-            impl_->uniqueNames.push_back(name);
-            it = impl_->uniqueNames.end() - 1;
-        }
-        impl_->positionToValue.push_back(static_cast<unsigned>(it - impl_->uniqueNames.begin()));
-    }
-    impl_->values.assign(impl_->uniqueNames.size(), ParamValue{});
-    if (impl_->tr->handle && impl_->db->attachment) impl_->ensurePrepared();
+    // Another text makes this an ordinary statement: what is kept for reuse is keyed by its text.
+    impl_->reusable = false;
+    impl_->assignSql(sql);
 }
 
 const std::string& Statement::sql() const { return impl_->sql; }
@@ -556,17 +639,16 @@ std::string Statement::fieldName(unsigned index) const {
 
 std::optional<unsigned> Statement::findField(std::string_view name) const {
     impl_->ensurePrepared();
-    std::string key = Upper(name);
-    auto it = std::find(impl_->outNames.begin(), impl_->outNames.end(), key);
-    if (it == impl_->outNames.end()) return std::nullopt;
-    return static_cast<unsigned>(it - impl_->outNames.begin());
+    return impl_->findOutput(name);
 }
 
-Field Statement::field(std::string_view name) const {
+unsigned Statement::fieldIndex(std::string_view name) const {
     auto index = findField(name);
     if (!index) fb::Misuse("unknown field \"" + std::string(name) + "\" in: " + impl_->sql.substr(0, 80));
-    return Field(this, *index);
+    return *index;
 }
+
+Field Statement::field(std::string_view name) const { return Field(this, fieldIndex(name)); }
 
 Field Statement::field(unsigned index) const {
     if (index >= fieldCount()) fb::Misuse("field index out of range: " + std::to_string(index));
@@ -578,23 +660,20 @@ Field Statement::field(unsigned index) const {
 
 namespace {
 
+// A field of the current row, read in place.
 struct RawField {
-    Column column;
+    const Column& column;
     const unsigned char* data;
     bool null;
-    std::string name;
+    const std::string& name;
     const Statement::Impl* statement;
 };
 
 RawField Raw(const Statement::Impl& s, unsigned index) {
     if (!s.rowValid) fb::Misuse("no current row: " + s.sql.substr(0, 60));
-    RawField r;
-    r.column = s.outColumns[index];
-    r.data = s.outBuffer.data() + r.column.offset;
-    r.null = Load<short>(s.outBuffer.data() + r.column.nullOffset) != 0;
-    r.name = s.outNames[index];
-    r.statement = &s;
-    return r;
+    const Column& column = s.outColumns[index];
+    return RawField{column, s.outBuffer.data() + column.offset,
+                    Load<short>(s.outBuffer.data() + column.nullOffset) != 0, s.outNames[index], &s};
 }
 
 [[noreturn]] void CannotRead(const RawField& f, const char* as) {

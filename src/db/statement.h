@@ -75,6 +75,15 @@ public:
     // Binds the statement; it is prepared at once when the transaction is active, otherwise on
     // first use. `sql` may be empty and set later with setSql.
     Statement(Database& db, Transaction& tr, std::string_view sql = {});
+    // As the constructor, for a text run again and again on one connection: takes the statement
+    // prepared for exactly this text that an earlier Reused statement left on the connection,
+    // when there is one, and otherwise prepares it. When the returned object goes away, its
+    // prepared statement stays with the connection for the next Reused of the text (cursor
+    // closed, parameters NULL); one statement in use is never handed out twice, and the kept ones
+    // are freed before the connection detaches. setSql turns it into an ordinary statement.
+    // Kept statements hold the tables they read in use, so DDL on those tables fails while the
+    // connection lives: scripts run with ExecuteScript free them first.
+    static Statement Reused(Database& db, Transaction& tr, std::string_view sql);
     ~Statement();
     Statement(Statement&&) noexcept;
     Statement& operator=(Statement&&) noexcept;
@@ -119,8 +128,12 @@ public:
     // Output columns (available after prepare).
     unsigned fieldCount() const;
     std::string fieldName(unsigned index) const;
-    // Index of a column by name or alias (case-insensitive); nullopt when absent.
+    // Index of a column by name or alias (case-insensitive); nullopt when absent. Names are
+    // indexed once per prepare, so a look-up by name costs one hash look-up.
     std::optional<unsigned> findField(std::string_view name) const;
+    // Index of a column by name or alias, for reading many rows by index; DatabaseError (code 0)
+    // for an unknown name.
+    unsigned fieldIndex(std::string_view name) const;
     // The column of the current row; DatabaseError (code 0) for an unknown name.
     Field field(std::string_view name) const;
     Field field(unsigned index) const;
@@ -130,6 +143,8 @@ public:
 
 private:
     friend class Field;
+    explicit Statement(std::unique_ptr<Impl> impl);
+    void release() noexcept;  // a reused statement's prepared state back to its connection
     std::unique_ptr<Impl> impl_;
 };
 

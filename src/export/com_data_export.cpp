@@ -140,10 +140,21 @@ void TComDataExport::LoadTargetSettings() {
 void TComDataExport::SaveTargetSettings() const {
     const std::string section = KaruneoIniSection(KindCode);
     if (section.empty()) return;
+    std::vector<IniEntry> entries{{"DATA", TargetDataWord}, {"KOMONSAKI", KomonsakiName}};
+    if (FunctionValue == 0) entries.push_back({"EXPORTFILE", OutputFile});
     IniFile ini(KaruneoIniPath());
-    ini.writeString(section, "DATA", TargetDataWord);
-    ini.writeString(section, "KOMONSAKI", KomonsakiName);
-    if (FunctionValue == 0) ini.writeString(section, "EXPORTFILE", OutputFile);
+    try {
+        ini.writeStrings(section, entries);  // one rewrite of the file for the whole save
+    } catch (const IniFileError&) {
+        // A value the file cannot hold (a character outside Shift_JIS in the output path) costs
+        // only its own key: the others are stored one by one.
+        for (const IniEntry& e : entries) {
+            try {
+                ini.writeString(section, e.key, e.value);
+            } catch (const IniFileError&) {
+            }
+        }
+    }
 }
 
 void TComDataExport::ReportStep(std::string_view stage) const {

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace karuneo::platform {
@@ -26,16 +26,76 @@ fs::path homeDir() {
     return {};
 }
 
-// First line printed by `xdg-user-dir DOCUMENTS`, when the tool exists.
-std::optional<std::string> xdgDocuments() {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("xdg-user-dir DOCUMENTS 2>/dev/null", "r"), pclose);
-    if (!pipe) return std::nullopt;
-    std::array<char, 4096> buf{};
-    if (!fgets(buf.data(), static_cast<int>(buf.size()), pipe.get())) return std::nullopt;
-    std::string line(buf.data());
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.empty()) return std::nullopt;
-    return line;
+// "$HOME" or "${HOME}" in front of `text` as the home folder; nullopt unless that gives an
+// absolute path.
+std::optional<fs::path> absoluteFolder(const std::string& text, const fs::path& home, bool expandHome) {
+    if (expandHome) {
+        for (std::string_view var : {"${HOME}", "$HOME"}) {
+            if (text.starts_with(var) && (text.size() == var.size() || text[var.size()] == '/')) {
+                if (home.empty()) return std::nullopt;
+                return fs::path(home.string() + text.substr(var.size()));
+            }
+        }
+    }
+    if (text.empty() || text.front() != '/') return std::nullopt;
+    return fs::path(text);
+}
+
+// The value of one assignment of a user-dirs file, as the shell that sources the file would see
+// it: in double quotes (a backslash escapes the next character) or bare, with the home folder
+// for "$HOME"; in single quotes taken literally. Nullopt for a value that names no absolute folder.
+std::optional<fs::path> userDirValue(std::string_view value, const fs::path& home) {
+    std::string text;
+    bool expandHome = true;
+    if (value.starts_with('\'')) {
+        auto close = value.find('\'', 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        text = std::string(value.substr(1, close - 1));
+        expandHome = false;
+    } else if (value.starts_with('"')) {
+        size_t i = 1;
+        for (; i < value.size() && value[i] != '"'; ++i) {
+            if (value[i] == '\\' && i + 1 < value.size()) ++i;
+            text += value[i];
+        }
+        if (i >= value.size()) return std::nullopt;  // no closing quote
+    } else {
+        text = std::string(value.substr(0, value.find_first_of(" \t#;")));
+    }
+    return absoluteFolder(text, home, expandHome);
+}
+
+// The documents folder as `xdg-user-dir DOCUMENTS` names it: XDG_DOCUMENTS_DIR of
+// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset or empty), the last assignment counting;
+// when the file has none, the variable of that name in the environment. Read here rather than
+// through the tool, which costs a shell and two processes for a few lines of text.
+std::optional<fs::path> xdgDocuments(const fs::path& home) {
+    constexpr std::string_view kName = "XDG_DOCUMENTS_DIR";  // also the environment variable
+    fs::path config;
+    if (auto c = GetEnv("XDG_CONFIG_HOME"); c && !c->empty())
+        config = *c;
+    else if (!home.empty())
+        config = home / ".config";
+    bool assigned = false;
+    std::optional<fs::path> found;
+    if (!config.empty()) {
+        std::ifstream in(config / "user-dirs.dirs");
+        for (std::string line; std::getline(in, line);) {
+            std::string_view rest(line);
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            if (rest.starts_with("export ")) rest.remove_prefix(7);
+            if (!rest.starts_with(kName) || rest.substr(kName.size(), 1) != "=") continue;
+            rest.remove_prefix(kName.size() + 1);
+            if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+            // As in the shell, a later assignment replaces an earlier one, even by nothing.
+            assigned = true;
+            found = userDirValue(rest, home);
+        }
+    }
+    if (assigned) return found;
+    if (auto env = GetEnv(std::string(kName).c_str()); env && !env->empty())
+        return absoluteFolder(*env, home, true);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -63,7 +123,10 @@ fs::path CommonDataDir() {
 
 fs::path DocumentsDir() {
     fs::path home = homeDir();
-    if (auto xdg = xdgDocuments(); xdg && isDir(*xdg) && fs::path(*xdg) != home) return *xdg;
+    // "$HOME/" names the home folder as well as "$HOME" does.
+    const auto folderForm = [](const fs::path& p) { return (p / "").lexically_normal(); };
+    if (auto xdg = xdgDocuments(home); xdg && isDir(*xdg) && folderForm(*xdg) != folderForm(home))
+        return *xdg;
     if (isDir(home / "Documents")) return home / "Documents";
     return home;
 }

@@ -15,8 +15,9 @@ std::filesystem::path ExecutableDir();
 // ~/.local/share. Empty when none can be determined.
 std::filesystem::path CommonDataDir();
 
-// The user's documents folder: `xdg-user-dir DOCUMENTS` when it names an existing folder, else
-// ~/Documents when it exists, else the home folder.
+// The user's documents folder: the folder `xdg-user-dir DOCUMENTS` would name (XDG_DOCUMENTS_DIR of
+// $XDG_CONFIG_HOME/user-dirs.dirs, else of the environment) when it exists and is not the home
+// folder itself, else ~/Documents when it exists, else the home folder.
 std::filesystem::path DocumentsDir();
 
 // $TMPDIR when it names an existing folder, else /tmp.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/tax.h"
 #include "statements/rate_tables.h"
@@ -242,24 +243,26 @@ TGenkaSyokyakuRec MakeGenkaRec(const TGenkaSisanRow& row, const TGenkaSisanResul
     return rec;
 }
 
-TGenkaSchedule ReadGenkaSchedule(const TGenkaSyokyakuSisanCalc& calc, const std::vector<TGenkaSisanRow>& rows,
-                                 TGenkaSyokyakuRec* genka, int room) {
-    const TGenkaSettings& settings = calc.Settings();
-    TGenkaSchedule schedule;
-    const auto ordinary = std::count_if(
-        rows.begin(), rows.end(), [](const TGenkaSisanRow& row) { return row.GSHOUHOU != kHouhouSyougaku; });
-    schedule.GenkaList.reserve(static_cast<std::size_t>(ordinary) + 1);
+TGenkaScheduleBuilder::TGenkaScheduleBuilder(const TGenkaSyokyakuSisanCalc& calc, std::size_t ordinaryRows)
+    : calc_(calc) {
+    if (ordinaryRows > 0) schedule_.GenkaList.reserve(ordinaryRows + 1);  // and the summary row
+}
+
+void TGenkaScheduleBuilder::Add(const TGenkaSisanRow& row) {
     // Only assets held during the year have rows; small assets only in the year they were bought.
-    for (const TGenkaSisanRow& row : rows) {
-        TGenkaSisanResult result;
-        calc.CalcSisan(row, result);
-        if (!result.InYear) continue;
-        if (row.GSHOUHOU == kHouhouSyougaku) {
-            if (result.SyutokuInYear) schedule.SyougakuList.push_back(MakeGenkaRec(row, result));
-        } else {
-            schedule.GenkaList.push_back(MakeGenkaRec(row, result));
-        }
+    TGenkaSisanResult result;
+    calc_.CalcSisan(row, result);
+    if (!result.InYear) return;
+    if (row.GSHOUHOU == kHouhouSyougaku) {
+        if (result.SyutokuInYear) schedule_.SyougakuList.push_back(MakeGenkaRec(row, result));
+    } else {
+        schedule_.GenkaList.push_back(MakeGenkaRec(row, result));
     }
+}
+
+TGenkaSchedule TGenkaScheduleBuilder::Finish(TGenkaSyokyakuRec* genka, int room) {
+    const TGenkaSettings& settings = calc_.Settings();
+    TGenkaSchedule schedule = std::move(schedule_);
     if (!schedule.SyougakuList.empty()) schedule.GenkaSyougaku = 1;
     if (schedule.GenkaList.size() + static_cast<std::size_t>(schedule.GenkaSyougaku) >
         static_cast<std::size_t>(room)) {
@@ -288,6 +291,15 @@ TGenkaSchedule ReadGenkaSchedule(const TGenkaSyokyakuSisanCalc& calc, const std:
     }
     genka[room] = GenkaTotals(schedule);
     return schedule;
+}
+
+TGenkaSchedule ReadGenkaSchedule(const TGenkaSyokyakuSisanCalc& calc, const std::vector<TGenkaSisanRow>& rows,
+                                 TGenkaSyokyakuRec* genka, int room) {
+    const auto ordinary = std::count_if(
+        rows.begin(), rows.end(), [](const TGenkaSisanRow& row) { return row.GSHOUHOU != kHouhouSyougaku; });
+    TGenkaScheduleBuilder builder(calc, static_cast<std::size_t>(ordinary));
+    for (const TGenkaSisanRow& row : rows) builder.Add(row);
+    return builder.Finish(genka, room);
 }
 
 TGenkaSyokyakuRec GenkaTotals(const TGenkaSchedule& schedule) {

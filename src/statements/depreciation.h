@@ -2,6 +2,7 @@
 // built from the asset register.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,9 +155,28 @@ struct TGenkaSchedule {
 // One schedule row from an asset's register row and calculation.
 TGenkaSyokyakuRec MakeGenkaRec(const TGenkaSisanRow& row, const TGenkaSisanResult& result);
 
-// Builds the lists from the register rows (in the register's KANRI, REC order) and fills the
-// printed rows `genka` (`room` asset rows, then the totals row at index `room`). `genka` must
-// hold room + 1 rows (0-based here: row 1 of the statement is genka[0]).
+// Builds the schedule one register row at a time, in the register's KANRI, REC order, so that a
+// reader need not hold the register: each asset becomes its schedule row as it is read.
+class TGenkaScheduleBuilder {
+public:
+    // `ordinaryRows`, when known, is the number of rows to come that are not small assets.
+    explicit TGenkaScheduleBuilder(const TGenkaSyokyakuSisanCalc& calc, std::size_t ordinaryRows = 0);
+    // Raises EGenkaSyokyakuError for an asset that cannot be computed.
+    void Add(const TGenkaSisanRow& row);
+    // The lists and flags, and fills the printed rows `genka` (`room` asset rows, then the totals
+    // row at index `room`). `genka` must hold room + 1 rows (0-based here: row 1 of the statement
+    // is genka[0]). Call once, after the last row.
+    TGenkaSchedule Finish(TGenkaSyokyakuRec* genka, int room);
+
+private:
+    const TGenkaSyokyakuSisanCalc& calc_;
+    // The lists grow in place: a vector's growth holds the old block only while moving it (and
+    // the reserve beyond the last row is never touched), where collecting the rows elsewhere
+    // first would hold all of them twice at the move.
+    TGenkaSchedule schedule_;
+};
+
+// The schedule of register rows held in memory: TGenkaScheduleBuilder over `rows`.
 TGenkaSchedule ReadGenkaSchedule(const TGenkaSyokyakuSisanCalc& calc,
                                  const std::vector<TGenkaSisanRow>& rows, TGenkaSyokyakuRec* genka,
                                  int room);

@@ -48,40 +48,83 @@ const char* const kSisanSql =
     "FROM KS_SISAN\n"
     "ORDER BY KANRI,REC";
 
-TGenkaSisanRow SisanRow(const db::Statement& q) {
+// Positions of the register's columns in the result of kSisanSql, looked up once per read
+// rather than once per row and column: a large register is read column by column.
+struct SisanColumns {
+    explicit SisanColumns(const db::Statement& q)
+        : REC(q.fieldIndex("REC")),
+          MEISYOU(q.fieldIndex("MEISYOU")),
+          SURYO(q.fieldIndex("SURYO")),
+          TEKIYO(q.fieldIndex("TEKIYO")),
+          GSHOUHOU(q.fieldIndex("GSHOUHOU")),
+          SYUTODATE(q.fieldIndex("SYUTODATE")),
+          SYUTOKIN(q.fieldIndex("SYUTOKIN")),
+          KISYUMISYOUKIN(q.fieldIndex("KISYUMISYOUKIN")),
+          KISOKIN(q.fieldIndex("KISOKIN")),
+          ISINPKISOKIN(q.fieldIndex("ISINPKISOKIN")),
+          TAIYOUYY(q.fieldIndex("TAIYOUYY")),
+          SYOURITU(q.fieldIndex("SYOURITU")),
+          ISINPSYOURITU(q.fieldIndex("ISINPSYOURITU")),
+          JYOBAI(q.fieldIndex("JYOBAI")),
+          GENSYODATE(q.fieldIndex("GENSYODATE")),
+          SYOUKIKANSTR(q.fieldIndex("SYOUKIKANSTR")),
+          SYOUKIKANEND(q.fieldIndex("SYOUKIKANEND")),
+          ISINPSYOUKIKAN(q.fieldIndex("ISINPSYOUKIKAN")),
+          FUTUSYOUKIN(q.fieldIndex("FUTUSYOUKIN")),
+          ISINPFUTUSYOUKIN(q.fieldIndex("ISINPFUTUSYOUKIN")),
+          WARISYOUKIN(q.fieldIndex("WARISYOUKIN")),
+          SYOUKINKEI(q.fieldIndex("SYOUKINKEI")),
+          MATUMISYOUKIN(q.fieldIndex("MATUMISYOUKIN")),
+          ZANKAHOSYOUGAKU(q.fieldIndex("ZANKAHOSYOUGAKU")),
+          JIGYOUWARIAI(q.fieldIndex("JIGYOUWARIAI")),
+          KAITEISYUTOKUKAGAKU(q.fieldIndex("KAITEISYUTOKUKAGAKU")),
+          KAITEISYUTOKUKAGAKU_INPUT(q.fieldIndex("KAITEISYUTOKUKAGAKU_INPUT")),
+          ISINPKAITEISYUTOKUKAGAKU(q.fieldIndex("ISINPKAITEISYUTOKUKAGAKU")),
+          TEIRITU250(q.fieldIndex("TEIRITU250")),
+          TEIRITU200(q.fieldIndex("TEIRITU200")),
+          TAIYONENSU200(q.fieldIndex("TAIYONENSU200")),
+          SYUTOKUKAGAKUCHOSEI(q.fieldIndex("SYUTOKUKAGAKUCHOSEI")) {}
+    unsigned REC, MEISYOU, SURYO, TEKIYO, GSHOUHOU, SYUTODATE, SYUTOKIN, KISYUMISYOUKIN, KISOKIN,
+        ISINPKISOKIN, TAIYOUYY, SYOURITU, ISINPSYOURITU, JYOBAI, GENSYODATE, SYOUKIKANSTR, SYOUKIKANEND,
+        ISINPSYOUKIKAN, FUTUSYOUKIN, ISINPFUTUSYOUKIN, WARISYOUKIN, SYOUKINKEI, MATUMISYOUKIN,
+        ZANKAHOSYOUGAKU, JIGYOUWARIAI, KAITEISYUTOKUKAGAKU, KAITEISYUTOKUKAGAKU_INPUT,
+        ISINPKAITEISYUTOKUKAGAKU, TEIRITU250, TEIRITU200, TAIYONENSU200, SYUTOKUKAGAKUCHOSEI;
+};
+
+TGenkaSisanRow SisanRow(const db::Statement& q, const SisanColumns& c) {
     TGenkaSisanRow r;
-    r.REC = q["REC"].asInt();
-    r.MEISYOU = q["MEISYOU"].asString();
-    r.SURYO = q["SURYO"].asAmount();
-    r.TEKIYO = q["TEKIYO"].asString();
-    r.GSHOUHOU = q["GSHOUHOU"].asInt();
-    r.SYUTODATE = q["SYUTODATE"].asDate();
-    r.SYUTOKIN = q["SYUTOKIN"].asAmount();
-    r.KISYUMISYOUKIN = q["KISYUMISYOUKIN"].asAmount();
-    r.KISOKIN = q["KISOKIN"].asAmount();
-    r.ISINPKISOKIN = q["ISINPKISOKIN"].asInt();
-    r.TAIYOUYY = q["TAIYOUYY"].asInt();
-    r.SYOURITU = q["SYOURITU"].asDouble();
-    r.ISINPSYOURITU = q["ISINPSYOURITU"].asInt();
-    r.JYOBAI = q["JYOBAI"].asInt();
-    r.GENSYODATE = q["GENSYODATE"].asDate();
-    r.SYOUKIKANSTR = q["SYOUKIKANSTR"].asInt();
-    r.SYOUKIKANEND = q["SYOUKIKANEND"].asInt();
-    r.ISINPSYOUKIKAN = q["ISINPSYOUKIKAN"].asInt();
-    r.FUTUSYOUKIN = q["FUTUSYOUKIN"].asAmount();
-    r.ISINPFUTUSYOUKIN = q["ISINPFUTUSYOUKIN"].asInt();
-    r.WARISYOUKIN = q["WARISYOUKIN"].asAmount();
-    r.SYOUKINKEI = q["SYOUKINKEI"].asAmount();
-    r.MATUMISYOUKIN = q["MATUMISYOUKIN"].asAmount();
-    r.ZANKAHOSYOUGAKU = q["ZANKAHOSYOUGAKU"].asAmount();
-    r.JIGYOUWARIAI = q["JIGYOUWARIAI"].asDouble();
-    r.KAITEISYUTOKUKAGAKU = q["KAITEISYUTOKUKAGAKU"].asAmount();
-    r.KAITEISYUTOKUKAGAKU_INPUT = q["KAITEISYUTOKUKAGAKU_INPUT"].asAmount();
-    r.ISINPKAITEISYUTOKUKAGAKU = q["ISINPKAITEISYUTOKUKAGAKU"].asInt();
-    r.TEIRITU250 = q["TEIRITU250"].asInt();
-    r.TEIRITU200 = q["TEIRITU200"].asInt();
-    r.TAIYONENSU200 = q["TAIYONENSU200"].asInt();
-    r.SYUTOKUKAGAKUCHOSEI = q["SYUTOKUKAGAKUCHOSEI"].asAmount();
+    r.REC = q.field(c.REC).asInt();
+    r.MEISYOU = q.field(c.MEISYOU).asString();
+    r.SURYO = q.field(c.SURYO).asAmount();
+    r.TEKIYO = q.field(c.TEKIYO).asString();
+    r.GSHOUHOU = q.field(c.GSHOUHOU).asInt();
+    r.SYUTODATE = q.field(c.SYUTODATE).asDate();
+    r.SYUTOKIN = q.field(c.SYUTOKIN).asAmount();
+    r.KISYUMISYOUKIN = q.field(c.KISYUMISYOUKIN).asAmount();
+    r.KISOKIN = q.field(c.KISOKIN).asAmount();
+    r.ISINPKISOKIN = q.field(c.ISINPKISOKIN).asInt();
+    r.TAIYOUYY = q.field(c.TAIYOUYY).asInt();
+    r.SYOURITU = q.field(c.SYOURITU).asDouble();
+    r.ISINPSYOURITU = q.field(c.ISINPSYOURITU).asInt();
+    r.JYOBAI = q.field(c.JYOBAI).asInt();
+    r.GENSYODATE = q.field(c.GENSYODATE).asDate();
+    r.SYOUKIKANSTR = q.field(c.SYOUKIKANSTR).asInt();
+    r.SYOUKIKANEND = q.field(c.SYOUKIKANEND).asInt();
+    r.ISINPSYOUKIKAN = q.field(c.ISINPSYOUKIKAN).asInt();
+    r.FUTUSYOUKIN = q.field(c.FUTUSYOUKIN).asAmount();
+    r.ISINPFUTUSYOUKIN = q.field(c.ISINPFUTUSYOUKIN).asInt();
+    r.WARISYOUKIN = q.field(c.WARISYOUKIN).asAmount();
+    r.SYOUKINKEI = q.field(c.SYOUKINKEI).asAmount();
+    r.MATUMISYOUKIN = q.field(c.MATUMISYOUKIN).asAmount();
+    r.ZANKAHOSYOUGAKU = q.field(c.ZANKAHOSYOUGAKU).asAmount();
+    r.JIGYOUWARIAI = q.field(c.JIGYOUWARIAI).asDouble();
+    r.KAITEISYUTOKUKAGAKU = q.field(c.KAITEISYUTOKUKAGAKU).asAmount();
+    r.KAITEISYUTOKUKAGAKU_INPUT = q.field(c.KAITEISYUTOKUKAGAKU_INPUT).asAmount();
+    r.ISINPKAITEISYUTOKUKAGAKU = q.field(c.ISINPKAITEISYUTOKUKAGAKU).asInt();
+    r.TEIRITU250 = q.field(c.TEIRITU250).asInt();
+    r.TEIRITU200 = q.field(c.TEIRITU200).asInt();
+    r.TAIYONENSU200 = q.field(c.TAIYONENSU200).asInt();
+    r.SYUTOKUKAGAKUCHOSEI = q.field(c.SYUTOKUKAGAKUCHOSEI).asAmount();
     return r;
 }
 
@@ -244,9 +287,6 @@ std::vector<TExterksRow> TKojinKessansyoIO::ReadExterksRows() {
 }
 
 TGenkaSchedule TKojinKessansyoIO::ReadGenkaRows(TGenkaSyokyakuRec* genka, int room) {
-    std::vector<TGenkaSisanRow> rows;
-    OpenQuery(kSisanSql);
-    while (Query.fetch()) rows.push_back(SisanRow(Query));
     const data::TACCINF& acc = dm_.AccInf;
     TGenkaSettings settings;
     settings.Kishu = acc.KISHU;
@@ -255,9 +295,15 @@ TGenkaSchedule TKojinKessansyoIO::ReadGenkaRows(TGenkaSyokyakuRec* genka, int ro
     // The lump-sum switch is taken from the second depreciation setting column.
     settings.Ikkatsu = acc.SDAI_HASUU2;
     const TGenkaSyokyakuSisanCalc calc(settings);
-    TGenkaSchedule schedule = ReadGenkaSchedule(calc, rows, genka, room);
-    GenkaList = schedule.GenkaList;
-    SyougakuList = schedule.SyougakuList;
+    // The register is never held: each asset becomes its schedule row as it is fetched, and the
+    // lists are built once and moved, not copied.
+    TGenkaScheduleBuilder builder(calc);
+    OpenQuery(kSisanSql);
+    const SisanColumns columns(Query);
+    while (Query.fetch()) builder.Add(SisanRow(Query, columns));
+    TGenkaSchedule schedule = builder.Finish(genka, room);
+    GenkaList = std::move(schedule.GenkaList);
+    SyougakuList = std::move(schedule.SyougakuList);
     return schedule;
 }
 

@@ -113,6 +113,7 @@ protected:
     std::vector<TExterksRow> ReadExterksRows();
     // The depreciation schedule from the fixed-asset register: fills GenkaList and SyougakuList
     // and the printed rows genka[0 .. room-1] (`genka` points at row 1 of the statement's table).
+    // The returned schedule carries the flags; its lists have been moved into those members.
     TGenkaSchedule ReadGenkaRows(TGenkaSyokyakuRec* genka, int room);
 
     static std::string KyuyoSql(int senjyu);

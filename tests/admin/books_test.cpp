@@ -2,6 +2,7 @@
 // the statement lines the readers expect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -452,6 +453,87 @@ TEST(Books, MonthlySalesTableMatchesTheSalesAccount) {
         if (month > 12) continue;
         const Movement& m = b.movements[static_cast<std::size_t>(sales)][static_cast<std::size_t>(PeriodOfMonth(month))];
         EXPECT_EQ(AmountOf(row[Col(*u, "URIAGE")]), m.kasNuk + m.kasTax - m.karNuk - m.karTax) << month;
+    }
+}
+
+// A sink gets the journal a month at a time and the year-end postings last, numbered on across
+// the months; what it gets is the journal GenerateBooks keeps, and the rest of the books is the
+// same whichever way the journal goes.
+TEST_P(EveryKind, AJournalSinkGetsTheSameJournalMonthByMonth) {
+    struct Recorder : JournalSink {
+        void Take(const std::vector<JournalEntry>& entries, const std::vector<JournalLine>& lines) override {
+            periods.emplace_back();
+            for (const JournalEntry& e : entries) {
+                JournalEntry copy = e;
+                copy.firstLine += static_cast<int>(this->lines.size());
+                periods.back().insert(e.period);
+                this->entries.push_back(copy);
+            }
+            this->lines.insert(this->lines.end(), lines.begin(), lines.end());
+        }
+        std::vector<std::set<int>> periods;  // per call
+        std::vector<JournalEntry> entries;
+        std::vector<JournalLine> lines;
+    };
+    const KindParam p = GetParam();
+    GenerateOptions o;
+    o.kind = p.kind;
+    o.year = 2023;
+    o.seed = 42;
+    o.journalCount = 3000;
+    o.edgeCases = p.edgeCases;
+    Recorder sink;
+    const Books streamed = GenerateBooks(o, sink);
+    const Books& kept = Sample(p);
+
+    EXPECT_TRUE(streamed.entries.empty());
+    EXPECT_TRUE(streamed.lines.empty());
+    ASSERT_EQ(sink.periods.size(), 13u) << "twelve months and the year-end postings";
+    for (std::size_t call = 0; call < 12; ++call) {
+        const int month = static_cast<int>(call) + 1;
+        EXPECT_EQ(sink.periods[call], std::set<int>{PeriodOfMonth(month)}) << "month " << month;
+    }
+    EXPECT_EQ(sink.periods[12], std::set<int>{16});
+
+    ASSERT_EQ(sink.entries.size(), kept.entries.size());
+    ASSERT_EQ(sink.lines.size(), kept.lines.size());
+    for (std::size_t i = 0; i < kept.entries.size(); ++i) {
+        const JournalEntry &a = sink.entries[i], &b = kept.entries[i];
+        ASSERT_EQ(a.number, static_cast<int>(i) + 1);
+        ASSERT_TRUE(a.number == b.number && a.date == b.date && a.period == b.period && a.memo == b.memo &&
+                    a.firstLine == b.firstLine && a.lineCount == b.lineCount)
+            << "entry " << i;
+    }
+    for (std::size_t i = 0; i < kept.lines.size(); ++i) {
+        const JournalLine &a = sink.lines[i], &b = kept.lines[i];
+        ASSERT_TRUE(a.account == b.account && a.side == b.side && a.net == b.net && a.tax == b.tax &&
+                    a.taxCode == b.taxCode && a.taxRate == b.taxRate)
+            << "line " << i;
+    }
+    EXPECT_EQ(streamed.entryCount, static_cast<std::int64_t>(kept.entries.size()));
+    EXPECT_EQ(kept.entryCount, static_cast<std::int64_t>(kept.entries.size()));
+    const int before = PeriodOfMonth(StartMonthOf(o)) - 1;
+    const auto fromStart = std::count_if(kept.entries.begin(), kept.entries.end(),
+                                         [&](const JournalEntry& e) { return e.period > before; });
+    EXPECT_EQ(streamed.entriesFromStart, fromStart);
+    EXPECT_EQ(kept.entriesFromStart, fromStart);
+
+    // Every table but the journal is the same; the journal's rows are what JournalRows makes.
+    const std::vector<Table> a = BooksToTables(streamed), b = BooksToTables(kept);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t t = 0; t < a.size(); ++t) {
+        ASSERT_EQ(a[t].name, b[t].name);
+        if (a[t].name == "SIWAKE") {
+            EXPECT_TRUE(a[t].rows.empty());
+            std::vector<std::vector<Value>> rows;
+            JournalRows(*streamed.chart, o).Add(sink.entries, sink.lines, [&](const std::vector<Value>& row) {
+                rows.push_back(row);
+            });
+            EXPECT_EQ(rows, b[t].rows);
+        } else {
+            EXPECT_EQ(a[t].columns, b[t].columns) << a[t].name;
+            EXPECT_EQ(a[t].rows, b[t].rows) << a[t].name;
+        }
     }
 }
 

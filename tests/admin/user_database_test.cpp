@@ -133,6 +133,74 @@ TEST_P(UserDatabase, HoldsTheBooksAndTheBalanceSourceAddsThemUp) {
     EXPECT_EQ(ini.readInteger("DATAINFO", "SIWAKE", 0), static_cast<int>(books.entries.size()));
 }
 
+// Every row of every table of a user database, as text, each table's rows sorted.
+std::map<std::string, std::vector<std::vector<std::string>>> Contents(const std::filesystem::path& file) {
+    db::Database d = db::Database::attach(file.string(), {});
+    db::Transaction tr(d);
+    tr.start();
+    std::vector<std::string> tables;
+    {
+        db::Statement st(d, tr,
+                         "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL");
+        st.open();
+        while (st.fetch()) tables.push_back(st.field(0u).asString());
+    }
+    std::map<std::string, std::vector<std::vector<std::string>>> out;
+    for (const std::string& table : tables) {
+        db::Statement st(d, tr, "SELECT * FROM " + table);  // names from the catalogue
+        st.open();
+        auto& rows = out[table];
+        while (st.fetch()) {
+            rows.emplace_back();
+            for (unsigned i = 0; i < st.fieldCount(); ++i)
+                rows.back().push_back(st.field(i).optString().value_or("<null>"));
+        }
+        std::sort(rows.begin(), rows.end());
+    }
+    tr.commit();
+    return out;
+}
+
+// The journal written month by month as it is generated makes the database and the information
+// file that writing the whole generated book at once makes.
+TEST(UserDatabaseStreamed, MakesTheSameDatabaseAsTheWholeBook) {
+    test::TempDir dir;
+    GenerateOptions o;
+    o.kind = BooksKind::General;
+    o.year = 2023;
+    o.seed = 19;
+    o.journalCount = 700;
+    o.edgeCases = true;  // begins in the seventh month: the months before are openings
+    for (int startMonth : {0, 1}) {
+        o.startMonth = startMonth;
+        SCOPED_TRACE("start month " + std::to_string(StartMonthOf(o)));
+        const auto wholeFolder = dir.path() / ("whole" + std::to_string(startMonth));
+        const auto streamedFolder = dir.path() / ("streamed" + std::to_string(startMonth));
+        const UserDatabaseResult whole = CreateUserDatabase(wholeFolder, GenerateBooks(o));
+        UserDatabaseOptions u;
+        u.folder = streamedFolder;
+        u.login.user = "SYSDBA";
+        const UserDatabaseResult streamed = CreateUserDatabase(u, o);
+        EXPECT_EQ(streamed.rowsWritten, whole.rowsWritten);
+        EXPECT_EQ(streamed.skipped, whole.skipped);
+
+        const auto a = Contents(whole.file), b = Contents(streamed.file);
+        ASSERT_EQ(a.size(), b.size());
+        for (const auto& [table, rows] : a) {
+            ASSERT_TRUE(b.count(table)) << table;
+            EXPECT_EQ(rows.size(), b.at(table).size()) << table;
+            EXPECT_TRUE(rows == b.at(table)) << table << " differs";
+        }
+        EXPECT_GT(a.at("SIWAKE").size(), 700u);
+
+        std::ifstream wi(whole.infoFile, std::ios::binary), si(streamed.infoFile, std::ios::binary);
+        const std::string wholeInfo((std::istreambuf_iterator<char>(wi)), {}),
+            streamedInfo((std::istreambuf_iterator<char>(si)), {});
+        EXPECT_EQ(wholeInfo, streamedInfo);
+    }
+}
+
 TEST(UserDatabaseFailure, RefusesAnExistingFileAndRemovesAHalfMadeOne) {
     test::TempDir dir;
     const Books empty = GenerateBooks(BooksKind::General, 2023, 1, 0, true);

@@ -1,9 +1,11 @@
 #include "core/ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -237,6 +239,71 @@ TEST_F(IniFileTest, ReplacesASectionAndSetsSeveralKeysInOneRewrite) {
     const std::string before = readBytes(file);
     EXPECT_THROW(ini.writeStrings("B", {{"k", "6"}, {"bad=key", "7"}}), IniFileError);
     EXPECT_EQ(readBytes(file), before);
+}
+
+TEST_F(IniFileTest, ReplacesSeveralSectionsAndSetsAndRemovesKeysInOneRewrite) {
+    const std::string start =
+        "; head\r\n[DATASTS]\r\nSTATUS=1\r\nOPCODE=7\r\n[OTHER]\r\nk=v\r\n[DATAINFO]\r\nold=1\r\n";
+    writeBytes(file, start);
+    IniFile ini(file);
+    // The same file as two replaceSection calls in a row give.
+    ini.replaceSections(
+        {{"DATASTS", {{"STATUS", "2"}, {"OPCODE", "10001"}}}, {"DATAINFO", {{"SHOUGOU", "財務"}}}});
+    const std::string both = readBytes(file);
+    writeBytes(file, start);
+    ini.replaceSection("DATASTS", {{"STATUS", "2"}, {"OPCODE", "10001"}});
+    ini.replaceSection("DATAINFO", {{"SHOUGOU", "財務"}});
+    EXPECT_EQ(both, readBytes(file));
+    EXPECT_EQ(
+        both,
+        "; head\r\n[OTHER]\r\nk=v\r\n[DATASTS]\r\nSTATUS=2\r\nOPCODE=10001\r\n\r\n[DATAINFO]\r\nSHOUGOU=" +
+            kZaimu + "\r\n");
+
+    // Set one key and remove two (one of them missing) of the same section at once.
+    ini.writeStrings("DATASTS", {{"STATUS", "1"}}, {"OPCODE", "OPERATOR"});
+    EXPECT_EQ(ini.readSection("DATASTS"), (std::vector<IniEntry>{{"STATUS", "1"}}));
+    EXPECT_EQ(ini.readString("OTHER", "k"), "v");
+
+    // A bad name in any part of a batch leaves the file as it was: nothing is written piecemeal.
+    const std::string before = readBytes(file);
+    EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"DATAINFO", {{"bad=key", "1"}}}}),
+                 IniFileError);
+    EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"BAD]", {}}}), IniFileError);
+    EXPECT_THROW(ini.writeStrings("DATASTS", {{"STATUS", "9"}, {"bad=key", "1"}}, {"STATUS"}), IniFileError);
+    EXPECT_EQ(readBytes(file), before);
+}
+
+// A rewrite replaces the file by a new one; writing values again as they are leaves the file
+// itself alone, unless its bytes would change (line ends are written as CRLF).
+TEST_F(IniFileTest, WritingWhatIsThereAlreadyDoesNotReplaceTheFile) {
+    // Whether the path still names the file that `fd` holds open (an open file's inode cannot be
+    // given to a new file meanwhile).
+    auto samefile = [&](int fd) {
+        struct stat opened {};
+        struct stat named {};
+        return ::fstat(fd, &opened) == 0 && ::stat(file.c_str(), &named) == 0 &&
+               opened.st_ino == named.st_ino;
+    };
+    writeBytes(file, "[S]\r\nk=v\r\nm=" + kZaimu + "\r\n");
+    IniFile ini(file);
+    const int held = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ini.writeString("S", "k", "v");
+    ini.writeStrings("S", {{"m", "財務"}, {"k", "v"}}, {"absent"});
+    ini.replaceSections({{"S", {{"k", "v"}, {"m", "財務"}}}});
+    EXPECT_TRUE(samefile(held));
+    ini.writeString("S", "k", "w");
+    EXPECT_FALSE(samefile(held));
+    EXPECT_EQ(ini.readString("S", "k"), "w");
+    ::close(held);
+
+    writeBytes(file, "[S]\nk=v\n");
+    const int lf = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(lf, 0);
+    ini.writeString("S", "k", "v");
+    EXPECT_FALSE(samefile(lf));
+    EXPECT_EQ(readBytes(file), "[S]\r\nk=v\r\n");
+    ::close(lf);
 }
 
 TEST_F(IniFileTest, RefusesWhatCannotBeWrittenAndLeavesTheFileAlone) {

@@ -122,6 +122,27 @@ TEST(KaruneoIni, KindOutsideTheFamilyReadsAndWritesNothing) {
     job->KindCode = "ST";  // the destructor then writes the income-tax section
 }
 
+TEST(KaruneoIni, AValueTheFileCannotHoldCostsOnlyItsOwnKey) {
+    ExportWorld world;
+    fs::path ini;
+    {
+        auto job = world.makeJob(0, "");
+        job->KomonsakiName = "山田商店";
+        job->TargetDataWord = "word";
+        job->OutputFile = "/home/u/out.xml";
+        ini = job->KaruneoIniPath();
+    }
+    {
+        auto job = world.makeJob(0, "");
+        job->KomonsakiName = "佐藤商店";
+        job->OutputFile = "/home/u/\xF0\x9F\x98\x80/out.xml";  // no Shift_JIS form
+    }
+    IniFile file(ini);
+    EXPECT_EQ(file.readString("SYOTOKUZEI", "KOMONSAKI"), "佐藤商店");
+    EXPECT_EQ(file.readString("SYOTOKUZEI", "DATA"), "word");
+    EXPECT_EQ(file.readString("SYOTOKUZEI", "EXPORTFILE"), "/home/u/out.xml");
+}
+
 class RecordingProgress : public TExportProgress {
 public:
     void Step(std::string_view stage) override { steps.emplace_back(stage); }
