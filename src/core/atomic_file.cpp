@@ -210,7 +210,7 @@ AtomicFileError::AtomicFileError(const fs::path& path, const std::string& what, 
     : AtomicFileError(path, what + (error != 0 ? ": " + ErrnoText(error) : std::string()), error, 0) {}
 
 AtomicFileError::AtomicFileError(const fs::path& path, std::string reason, int error, int)
-    : std::runtime_error(path.string() + ": " + reason),
+    : ECoreError(path.string() + ": " + reason),
       path_(path),
       reason_(std::move(reason)),
       error_(error) {}

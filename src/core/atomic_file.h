@@ -19,6 +19,8 @@
 #pragma once
 
 #include <filesystem>
+#include "core/core_error.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@
 namespace karuneo {
 
 // A replacement that failed; nothing at the path was changed. The message names the path.
-class AtomicFileError : public std::runtime_error {
+class AtomicFileError : public ECoreError {
 public:
     AtomicFileError(const std::filesystem::path& path, const std::string& what, int error);
     const std::filesystem::path& path() const { return path_; }

@@ -2,6 +2,8 @@
 // databases, INI and log files and the intermediate file.
 #pragma once
 
+#include "core/core_error.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,9 +11,9 @@
 
 namespace karuneo {
 
-class EncodingError : public std::runtime_error {
+class EncodingError : public ECoreError {
 public:
-    using std::runtime_error::runtime_error;
+    using ECoreError::ECoreError;
 };
 
 // What to do with a character that CP932 cannot hold.

@@ -231,7 +231,7 @@ void checkKeyName(const std::filesystem::path& path, std::string_view key) {
 }  // namespace
 
 IniFileError::IniFileError(const std::filesystem::path& path, const std::string& what)
-    : std::runtime_error(path.string() + ": " + what), path_(path) {}
+    : ECoreError(path.string() + ": " + what), path_(path) {}
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 

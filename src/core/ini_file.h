@@ -20,6 +20,8 @@
 #pragma once
 
 #include <filesystem>
+#include "core/core_error.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,7 +30,7 @@
 namespace karuneo {
 
 // Reading or writing an INI file failed; the message names the path.
-class IniFileError : public std::runtime_error {
+class IniFileError : public ECoreError {
 public:
     IniFileError(const std::filesystem::path& path, const std::string& what);
     const std::filesystem::path& path() const { return path_; }

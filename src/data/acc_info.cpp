@@ -86,7 +86,7 @@ constexpr const char* kBasicGroup = "基本設定";
 void readAccDef1(TDM& dm, TACCINF& a) {
     db::Statement st(dm.IBDatabaseDAT, dm.IBTransactionDAT, "SELECT * FROM ACCDEF1");
     st.open();
-    if (!st.fetch()) throw std::runtime_error("基本設定(ACCDEF1)のレコードが見つかりませんでした。");
+    if (!st.fetch()) throw EDataError("基本設定(ACCDEF1)のレコードが見つかりませんでした。");
     const auto str = [&](const char* c) { return st[c].asString(); };
     const auto num = [&](const char* c) { return st[c].asInt(); };
     const auto day = [&](const char* c) { return st[c].asDate(); };
@@ -130,7 +130,7 @@ void readAccDef1(TDM& dm, TACCINF& a) {
     a.KAISINO = num("KAISINO");
     // Every opening balance and the periods before the start are placed by this month; outside
     // the year the books would be read with no opening balance at all.
-    if (a.KAISINO < 1 || a.KAISINO > 12) throw std::runtime_error(KaisinoOutOfRangeText(a.KAISINO));
+    if (a.KAISINO < 1 || a.KAISINO > 12) throw EDataError(KaisinoOutOfRangeText(a.KAISINO));
     a.GENGOU_FLG = num("GENGOU_FLG");
     a.GENGOU_HOSEI = num("GENGOU_HOSEI");
     a.GENGOU_NAME = str("GENGOU_NAME");

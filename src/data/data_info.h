@@ -3,6 +3,8 @@
 // shown without opening every database.
 #pragma once
 
+#include "data/data_error.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -69,9 +71,9 @@ struct TDataInfomationRec {
 };
 
 // An operation that this build cannot carry out yet.
-class DataInfoError : public std::runtime_error {
+class DataInfoError : public EDataError {
 public:
-    using std::runtime_error::runtime_error;
+    using EDataError::EDataError;
 };
 
 // The word shown for a status code ("状態不明" for an unknown code).

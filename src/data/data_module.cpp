@@ -99,7 +99,7 @@ bool TDM::fnAccDefConnected(const std::string& host, bool report) {
     const std::string& folder = Env().SysDataDir;
     if (std::string refusal = unopenableFolderText(folder, AppInfo().Zaimu.DataDefFile, kAccDefConnectFailed);
         !refusal.empty()) {
-        if (!report) throw std::runtime_error(refusal);
+        if (!report) throw EDataError(refusal);
         ShowErrorDetail(*this, refusal, RepairUtf8(folder), DialogType::Error);
         return false;
     }

@@ -18,6 +18,7 @@
 #include "core/run_warnings.h"
 #include "data/acc_info.h"
 #include "data/app_context.h"
+#include "data/data_error.h"
 #include "data/report_state.h"
 #include "data/session_cache.h"
 #include "data/settings.h"
@@ -41,9 +42,9 @@ struct TGengoRow {
 enum class TProtocol { Local, Tcp };
 
 // A data type or code type that this program cannot handle; the text is the user message.
-class EDataKindError : public std::runtime_error {
+class EDataKindError : public EDataError {
 public:
-    using std::runtime_error::runtime_error;
+    using EDataError::EDataError;
 };
 
 // The journal counts of one branch (or of all): live entries, changed or deleted ones, both.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 
 #include "data/data_module.h"
 
@@ -28,11 +29,12 @@ db::Services openServices(const TSystemDef& def, TProtocol protocol, const std::
     return db::Services(protocol == TProtocol::Local ? std::string() : server, def.DbUser, def.DbPassword);
 }
 
-// Reconnects a database object that was open before a service needed it closed.
+// Reconnects a database object that was open before a service needed it closed. A reconnection
+// that fails is reported at once: the database stays closed and the user must know why.
 class ReopenAfter {
 public:
-    ReopenAfter(db::Database& database, db::ConnectParams login, bool close)
-        : db_(database), login_(std::move(login)) {
+    ReopenAfter(TDM& dm, db::Database& database, db::ConnectParams login, bool close)
+        : dm_(dm), db_(database), login_(std::move(login)) {
         if (close && db_.connected()) {
             name_ = db_.name();
             db_.detach();
@@ -42,14 +44,21 @@ public:
         if (name_.empty()) return;
         try {
             db_.connect(name_, login_);
-        } catch (...) {
-            // The next operation on the database reports the lost connection.
+        } catch (const std::exception& e) {
+            try {
+                ReportFailure(dm_, e, "TDM.ReopenAfter", "データベースへの再接続に失敗しました。");
+            } catch (const std::exception& reportFailed) {
+                // A destructor cannot pass it on; standard error is the last place left to tell.
+                std::cerr << "データベースへの再接続に失敗しました。" << e.what() << " / " << reportFailed.what()
+                          << '\n';
+            }
         }
     }
     ReopenAfter(const ReopenAfter&) = delete;
     ReopenAfter& operator=(const ReopenAfter&) = delete;
 
 private:
+    TDM& dm_;
     db::Database& db_;
     db::ConnectParams login_;
     std::string name_;
@@ -84,7 +93,7 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool noDisconnec
         db::Database& own = kind == 0 ? IBDatabaseDEF : IBDatabaseDAT;
         // Statements kept for the user database go before it may be closed.
         if (kind != 0 && !noDisconnect) Caches.Clear();
-        ReopenAfter reopen(own, ConnectionParams(), !noDisconnect);
+        ReopenAfter reopen(*this, own, ConnectionParams(), !noDisconnect);
         db::Services services = openServices(Env(), tcp ? TProtocol::Tcp : TProtocol::Local, h);
         const std::vector<std::string> attached = services.attachedDatabases();
         services.close();
@@ -99,7 +108,7 @@ bool TDM::AccDatInConnection(int kind, const std::string& host, bool noDisconnec
 bool TDM::ValidateAccDat(TProtocol protocol, const std::string& host, const std::string& databaseFile) {
     // Validation needs the file to itself.
     Caches.Clear();
-    ReopenAfter reopen(IBDatabaseDAT, ConnectionParams(), true);
+    ReopenAfter reopen(*this, IBDatabaseDAT, ConnectionParams(), true);
     try {
         db::Services services = openServices(Env(), protocol, host);
         const std::vector<std::string> lines = services.validate(databaseFile);
@@ -130,7 +139,7 @@ bool TDM::BackupFDB(TProtocol protocol, const std::string& serverName, bool inPl
             services.backup(databaseFile, temp.string());
             if (ServerFileExists(backupFile, mode)) ServerDeleteFile(backupFile, false, mode);
             if (!ServerMoveFile(temp.string(), backupFile, mode))
-                throw std::runtime_error("データベースバックアップファイルのMoveに失敗しました。");
+                throw EDataError("データベースバックアップファイルのMoveに失敗しました。");
         }
         return true;
     } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 // and user names, and the database login and system folder from the local settings file.
 #pragma once
 
+#include "data/data_error.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -12,9 +14,9 @@ namespace karuneo::data {
 
 // The environment could not be prepared. what() is the complete text to show the user (UTF-8,
 // "\r" as line break, the application's display name filled in); the program ends after it.
-class EnvironmentError : public std::runtime_error {
+class EnvironmentError : public EDataError {
 public:
-    using std::runtime_error::runtime_error;
+    using EDataError::EDataError;
 };
 
 // Message texts; "%s" stands for the application's display name.

@@ -102,10 +102,10 @@ std::string logBytes(const std::vector<std::string>& lines) {
 void writeLines(const fs::path& file, const std::vector<std::string>& lines, bool append) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out) throw std::runtime_error("ログファイルを開けません: " + RepairUtf8(file.string()));
+    if (!out) throw EDataError("ログファイルを開けません: " + RepairUtf8(file.string()));
     out << logBytes(lines);
     out.flush();
-    if (!out) throw std::runtime_error("ログファイルに書き込めません: " + RepairUtf8(file.string()));
+    if (!out) throw EDataError("ログファイルに書き込めません: " + RepairUtf8(file.string()));
 }
 
 // Whether a folder shared with other users may receive our files: a real folder (not a link)
@@ -162,7 +162,7 @@ bool writeReportInFolder(const fs::path& folder, const std::string& txtName, con
 
 fs::path logFolder(const TDM& dm) {
     const std::string& dir = dm.Env().LogDir;
-    if (dir.empty()) throw std::runtime_error("ログフォルダーが設定されていません。");
+    if (dir.empty()) throw EDataError("ログフォルダーが設定されていません。");
     return fs::path(dir);
 }
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/unique_fd.h"
+#include "data/data_error.h"
 
 namespace karuneo::data {
 
@@ -33,7 +34,7 @@ fs::path trashRoot() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) return fs::path(xdg) / "Trash";
     const char* home = std::getenv("HOME");
-    if (!home || !*home) throw std::runtime_error("ゴミ箱の場所が分かりません (HOME が設定されていません)。");
+    if (!home || !*home) throw EDataError("ゴミ箱の場所が分かりません (HOME が設定されていません)。");
     return fs::path(home) / ".local" / "share" / "Trash";
 }
 

@@ -299,7 +299,7 @@ bool fnGetSysDef(TDM& dm) {
                 }
             }
             if (!readSysDefRow(dm, opcode, rec))
-                throw std::runtime_error("SYSDEF の行を作成できませんでした。");
+                throw EDataError("SYSDEF の行を作成できませんでした。");
         }
         if (rec.ColHeaderGradColor1 == 0) rec.ColHeaderGradColor1 = 16777215;
         if (rec.ColHeaderGradColor2 == 0) rec.ColHeaderGradColor2 = 12303291;

@@ -20,6 +20,16 @@ bool isConnectionLostCode(long code) {
            std::end(kConnectionLostCodes);
 }
 
+constexpr long kLockConflictCodes[] = {kGdsDeadlock, kGdsLockConflict, kGdsUpdateConflict,
+                                      kGdsConcurrentTransaction};
+
+template <std::size_t N>
+bool anyOf(const long (&codes)[N], const std::vector<long>& seen) {
+    return std::any_of(seen.begin(), seen.end(), [&](long code) {
+        return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+    });
+}
+
 }  // namespace
 
 DatabaseError::DatabaseError(const std::string& message, long gdsCode, int sqlCode, std::string sqlState)
@@ -32,6 +42,13 @@ void DatabaseError::setStatusCodes(std::vector<long> codes) { statusCodes_ = std
 bool DatabaseError::IsConnectionLost() const {
     return isConnectionLostCode(gdsCode_) ||
            std::any_of(statusCodes_.begin(), statusCodes_.end(), isConnectionLostCode);
+}
+
+bool DatabaseError::IsLockConflict() const { return anyOf(kLockConflictCodes, statusCodes_); }
+
+bool DatabaseError::IsNotADatabase() const {
+    constexpr long kNotADatabase[] = {kGdsBadDbFormat};
+    return anyOf(kNotADatabase, statusCodes_);
 }
 
 }  // namespace karuneo::db

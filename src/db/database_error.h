@@ -20,6 +20,11 @@ inline constexpr long kGdsAttachmentShutdown = 335544856;  // the server shut th
 inline constexpr long kGdsUnknownTable = 335544569;     // dynamic SQL error (unknown table, ...)
 inline constexpr long kGdsLoginFailed = 335544472;      // wrong user name or password
 inline constexpr long kGdsValidationError = 335740952;  // validation found damage
+inline constexpr long kGdsBadDbFormat = 335544323;      // the file is not a database of this engine
+inline constexpr long kGdsDeadlock = 335544336;         // deadlock / update conflict (wait or no wait)
+inline constexpr long kGdsLockConflict = 335544345;     // lock conflict on a no-wait transaction
+inline constexpr long kGdsUpdateConflict = 335544451;   // update conflicts with a concurrent update
+inline constexpr long kGdsConcurrentTransaction = 335544878;  // concurrent transaction number is ...
 
 class DatabaseError : public std::runtime_error {
 public:
@@ -44,6 +49,13 @@ public:
     // shut this attachment down (an administrator deleted it from MON$ATTACHMENTS). Closing the
     // connection and opening it again is the only way on; nothing on it can be retried.
     bool IsConnectionLost() const;
+
+    // Another transaction holds or changed the same record or object: trying again later, after
+    // that transaction ends, may succeed.
+    bool IsLockConflict() const;
+
+    // The file opened is not a database this engine reads (another format, or no header at all).
+    bool IsNotADatabase() const;
 
     // The name of the database the failure concerns, as it was given to connect or create
     // ("host:path" or a local path); empty when the failure concerns no particular database.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/amount.h"
+#include "engine/engine_error.h"
 
 namespace karuneo::engine {
 
@@ -87,9 +88,9 @@ int GetBalanceLineCount(bool businessType);
 void ClearBalances(std::vector<TBALANCE>& lines, int lastIndex, std::vector<TQSORT>& sort);
 
 // Thrown for a report form, scope or layout that this program does not produce.
-class ENotSupported : public std::runtime_error {
+class ENotSupported : public EEngineError {
 public:
-    using std::runtime_error::runtime_error;
+    using EEngineError::EEngineError;
 };
 
 }  // namespace karuneo::engine

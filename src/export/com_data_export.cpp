@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 #include <system_error>
 
 #include "core/ini_file.h"
@@ -65,7 +66,7 @@ private:
 }  // namespace
 
 EDataExportError::EDataExportError(const std::string& message, std::string detail, int code, bool reported)
-    : std::runtime_error(message), detail_(std::move(detail)), code_(code), reported_(reported) {}
+    : EExportError(message), detail_(std::move(detail)), code_(code), reported_(reported) {}
 
 std::string KaruneoIniSection(std::string_view kindCode) {
     for (const auto& row : kKindSections) {
@@ -111,8 +112,10 @@ TComDataExport::TComDataExport(const std::filesystem::path& programPath, int fun
 TComDataExport::~TComDataExport() {
     try {
         SaveTargetSettings();
-    } catch (...) {
-        // Settings are a convenience; losing them must not end the program.
+    } catch (const std::exception& e) {
+        // The choices are a convenience for the next run: losing them must not end this one, but
+        // the user who finds them gone can read why.
+        std::cerr << "前回の選択を保存できませんでした: " << e.what() << '\n';
     }
 }
 
@@ -147,13 +150,16 @@ void TComDataExport::SaveTargetSettings() const {
         ini.writeStrings(section, entries);  // one rewrite of the file for the whole save
     } catch (const IniFileError&) {
         // A value the file cannot hold (a character outside Shift_JIS in the output path) costs
-        // only its own key: the others are stored one by one.
+        // only its own key: the others are stored one by one, and the keys lost are named.
+        std::string lost;
         for (const IniEntry& e : entries) {
             try {
                 ini.writeString(section, e.key, e.value);
-            } catch (const IniFileError&) {
+            } catch (const IniFileError& error) {
+                lost += (lost.empty() ? "" : "; ") + e.key + ": " + error.what();
             }
         }
+        if (!lost.empty()) throw IniFileError(KaruneoIniPath(), lost);
     }
 }
 

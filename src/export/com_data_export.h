@@ -28,7 +28,7 @@ namespace karuneo::exporting {
 // A stop or failure of an export run. Codes 6 and 16 stop the run; every other code fails it.
 // A failure that its source has already shown to the user (a reader's database error report)
 // is marked reported, so the run fails without a second box for the same fault.
-class EDataExportError : public std::runtime_error {
+class EDataExportError : public EExportError {
 public:
     EDataExportError(const std::string& message, std::string detail, int code, bool reported = false);
     const std::string& Detail() const { return detail_; }

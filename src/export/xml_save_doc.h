@@ -18,14 +18,15 @@
 #include <vector>
 
 #include "core/run_warnings.h"
+#include "export/export_error.h"
 
 namespace karuneo::exporting {
 
 // An error of the document: an invalid element or attribute name, a missing document element,
 // a file that cannot be written. The message names the cause (and the path for file errors).
-class EXmlError : public std::runtime_error {
+class EXmlError : public EExportError {
 public:
-    using std::runtime_error::runtime_error;
+    using EExportError::EExportError;
 };
 
 struct TXmlElement;

@@ -9,15 +9,16 @@
 #include <string>
 
 #include "core/unique_fd.h"
+#include "platform/platform_error.h"
 
 namespace karuneo::platform {
 
 // The lock folder or a lock file cannot be trusted or used: the folder belongs to another user,
 // others may write into it, or it is not a folder; a lock file is a link or cannot be made.
 // what() names the path and the reason.
-class NamedMutexError : public std::runtime_error {
+class NamedMutexError : public EPlatformError {
 public:
-    using std::runtime_error::runtime_error;
+    using EPlatformError::EPlatformError;
 };
 
 // $XDG_RUNTIME_DIR when set and existing, else /tmp/karuneo-<uid> (created with mode 0700). The

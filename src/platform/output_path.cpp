@@ -144,6 +144,6 @@ TOutputPathCheck CheckOutputPath(const fs::path& output, const fs::path& dataFol
 }
 
 EOutputPathRefused::EOutputPathRefused(TOutputPathCheck check)
-    : std::runtime_error(check.reason), check_(std::move(check)) {}
+    : EPlatformError(check.reason), check_(std::move(check)) {}
 
 }  // namespace karuneo::platform

@@ -9,6 +9,8 @@
 // followed: what counts is the file a write would replace.
 #pragma once
 
+#include "platform/platform_error.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -54,7 +56,7 @@ TOutputPathCheck CheckOutputPath(const std::filesystem::path& output,
 bool IsFirebirdDatabaseFile(const std::filesystem::path& file);
 
 // A refused output path, for code that reports failures as exceptions (the export run).
-class EOutputPathRefused : public std::runtime_error {
+class EOutputPathRefused : public EPlatformError {
 public:
     explicit EOutputPathRefused(TOutputPathCheck check);
     const TOutputPathCheck& Check() const { return check_; }

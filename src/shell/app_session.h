@@ -17,6 +17,7 @@
 #include "data/data_module.h"
 #include "data/system_def.h"
 #include "incometax/syotokuzei_data_export.h"
+#include "shell/shell_error.h"
 #include "platform/registry.h"
 
 namespace karuneo::shell {
@@ -25,10 +26,10 @@ inline constexpr const char* kJobInitFailedText =
     "起動情報の初期化に失敗しました。アプリケーションを強制終了します。";
 
 // A start-up stop: the text of the error box, and for a reader who can act on it, what to check.
-class EStartupStop : public std::runtime_error {
+class EStartupStop : public EShellError {
 public:
     EStartupStop(const std::string& message, std::string hint)
-        : std::runtime_error(message), hint_(std::move(hint)) {}
+        : EShellError(message), hint_(std::move(hint)) {}
     const std::string& Hint() const { return hint_; }
 
 private:

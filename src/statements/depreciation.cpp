@@ -40,8 +40,8 @@ EGenkaSyokyakuError Refusal(const TGenkaSisanRow& row, const std::string& reason
 }  // namespace
 
 EGenkaSyokyakuError::EGenkaSyokyakuError(int rec, const std::string& name, const std::string& reason)
-    : std::runtime_error("固定資産「" + name + "」(REC " + std::to_string(rec) +
-                         ")の減価償却費を計算できません。" + reason),
+    : EStatementsError("固定資産「" + name + "」(REC " + std::to_string(rec) +
+                       ")の減価償却費を計算できません。" + reason),
       rec_(rec),
       name_(name) {}
 

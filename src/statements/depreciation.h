@@ -10,6 +10,7 @@
 #include "core/amount.h"
 #include "core/date.h"
 #include "statements/kessansyo_records.h"
+#include "statements/statements_error.h"
 
 namespace karuneo::statements {
 
@@ -116,7 +117,7 @@ struct TGenkaSisanResult {
 
 // Raised when an asset of the register cannot be computed. The text names the asset by its name
 // and register number, so that whoever reads the failure knows which asset to correct.
-class EGenkaSyokyakuError : public std::runtime_error {
+class EGenkaSyokyakuError : public EStatementsError {
 public:
     EGenkaSyokyakuError(int rec, const std::string& name, const std::string& reason);
     int Rec() const { return rec_; }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -70,8 +71,14 @@ TEST(DbErrors, FailedAttachmentsGiveTheirCodes) {
     karuneo::test::TempDir dir;
     const std::string existing = (dir.path() / "ok.fdb").string();
     Database::create(existing, EmbeddedParams()).detach();
+    const std::string text = (dir.path() / "text.fdb").string();
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << std::string(16384, 'x');
+    }
     const std::vector<AttachFailure> cases = {
         {"missing file", (dir.path() / "none.fdb").string(), "SJIS_0208", kGdsIoError, -902},
+        {"not a database", text, "SJIS_0208", kGdsBadDbFormat, -922},
         {"unknown character set", existing, "NO_SUCH_SET", kGdsBadCharset, -924},
         // A host name goes over TCP; nothing listens on this port.
         {"no server", "127.0.0.1/3999:" + existing, "SJIS_0208", kGdsNetworkError, -902},
@@ -91,6 +98,8 @@ TEST(DbErrors, FailedAttachmentsGiveTheirCodes) {
             ASSERT_FALSE(e.statusCodes().empty()) << c.what;
             EXPECT_EQ(e.statusCodes().front(), c.gdsCode) << c.what;
             EXPECT_EQ(e.IsConnectionLost(), c.gdsCode == kGdsNetworkError) << c.what;
+            EXPECT_EQ(e.IsNotADatabase(), c.gdsCode == kGdsBadDbFormat) << c.what;
+            EXPECT_FALSE(e.IsLockConflict()) << c.what;
         }
     }
 }
@@ -365,7 +374,9 @@ TEST_F(DbTest, NowaitTransactionsFailAtOnceOnALockConflict) {
         Statement(db, second, "UPDATE T SET A = 3").execute();
         FAIL() << "the second update did not conflict";
     } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.gdsCode(), 335544336) << e.what();  // update conflict
+        EXPECT_EQ(e.gdsCode(), kGdsDeadlock) << e.what();  // update conflict
+        EXPECT_TRUE(e.IsLockConflict()) << e.what();
+        EXPECT_FALSE(e.IsConnectionLost());
     }
 }
 

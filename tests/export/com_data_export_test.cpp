@@ -136,6 +136,14 @@ TEST(KaruneoIni, AValueTheFileCannotHoldCostsOnlyItsOwnKey) {
         auto job = world.makeJob(0, "");
         job->KomonsakiName = "佐藤商店";
         job->OutputFile = "/home/u/\xF0\x9F\x98\x80/out.xml";  // no Shift_JIS form
+        try {
+            job->SaveTargetSettings();
+            ADD_FAILURE() << "a lost key is not reported";
+        } catch (const IniFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("EXPORTFILE"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("KOMONSAKI"), std::string::npos) << e.what();
+        }
+        job->OutputFile = "/home/u/out.xml";
     }
     IniFile file(ini);
     EXPECT_EQ(file.readString("SYOTOKUZEI", "KOMONSAKI"), "佐藤商店");
