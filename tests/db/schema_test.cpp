@@ -191,6 +191,9 @@ protected:
         }
         throw std::runtime_error("statement line " + std::to_string(mstrec) + " not returned");
     }
+    // The line refers into the rows: rows that die at the end of the statement would leave it
+    // dangling.
+    static const SourceRow& Line(std::vector<SourceRow>&& rows, int mstrec) = delete;
 
     static std::unique_ptr<test::TempDir> dir_;
     static std::unique_ptr<db::Database> db_;
@@ -321,12 +324,14 @@ TEST_F(BalanceSourceTest, PreviousYearAndMonthsBeforeTheBooks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("TAX ") + std::to_string(c.tax) + " ZENTAX " + std::to_string(c.zentax) +
                      " line " + std::to_string(c.mstrec) + " " + c.column);
-        EXPECT_EQ(Line(Load(c.tax, c.zentax), c.mstrec).amount.at(c.column), Yen(c.expected));
+        const std::vector<SourceRow> rows = Load(c.tax, c.zentax);
+        EXPECT_EQ(Line(rows, c.mstrec).amount.at(c.column), Yen(c.expected));
     }
 
     // Books beginning in month 4: the fiscal-year opening and the four periods before the
     // books add up to the opening of the books.
-    const SourceRow& cash = Line(Load(0, -1), 1);
+    const std::vector<SourceRow> rows = Load(0, -1);
+    const SourceRow& cash = Line(rows, 1);
     Amount sum = cash.amount.at("KISHU0");
     for (int n = 1; n <= 4; ++n) sum += cash.amount.at(Column("ZANP", n));
     EXPECT_EQ(sum, cash.amount.at("KAISIZAN"));
