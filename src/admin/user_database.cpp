@@ -310,8 +310,7 @@ UserDatabaseResult CreateUserDatabase(const fs::path& folder, const Books& books
     UserDatabaseOptions options;
     options.folder = folder;
     // The owner is the login the programs use, so that they may read what is made here.
-    options.login.user = DefaultDbUser();
-    options.login.password = DefaultDbPassword();
+    options.login = WithDefaultLogin<db::ConnectParams>();
     return CreateUserDatabase(options, books);
 }
 

@@ -36,10 +36,7 @@ std::string ReadBytes(const fs::path& file) {
 // Runs `read` in a transaction on the user database, as the programs' login.
 template <typename Read>
 void ReadFrom(const fs::path& database, Read read) {
-    db::ConnectParams login;
-    login.user = DefaultDbUser();
-    login.password = DefaultDbPassword();
-    db::Database db = db::Database::attach(database.string(), login);
+    db::Database db = db::Database::attach(database.string(), WithDefaultLogin<db::ConnectParams>());
     {
         db::Transaction tr(db);
         tr.start();
