@@ -18,17 +18,11 @@
 #include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "support/embedded_params.h"
 #include "support/temp_dir.h"
 
 namespace karuneo {
 namespace {
-
-db::ConnectParams Params() {
-    db::ConnectParams params;
-    params.user = "SYSDBA";
-    params.password = "masterkey";
-    return params;
-}
 
 // A tiny sole proprietor's books, fiscal year 2024, kept from the first month (KAISINO 1). The
 // procedure returns KISHU0 and the ZANP columns whatever the start month, so they are filled
@@ -153,7 +147,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<test::TempDir>();
         db_ = std::make_unique<db::Database>(
-            db::Database::create((dir_->path() / "qxacc.fdb").string(), Params()));
+            db::Database::create((dir_->path() / "qxacc.fdb").string(), test::EmbeddedParams()));
         db::ExecuteScript(*db_, schema::UserSchemaSql());
         db::ExecuteScript(*db_, kBook);
     }
@@ -404,7 +398,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<test::TempDir>();
         db_ = std::make_unique<db::Database>(
-            db::Database::create((dir_->path() / "qxacc.fdb").string(), Params()));
+            db::Database::create((dir_->path() / "qxacc.fdb").string(), test::EmbeddedParams()));
         db::ExecuteScript(*db_, schema::UserSchemaSql());
         db::ExecuteScript(*db_, kMidYearBook);
     }
@@ -470,7 +464,7 @@ TEST_F(MidYearSourceTest, TaxExclusiveOpeningsLeaveTheirTaxWithTheTaxAccounts) {
 class SystemSchemaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_ = db::Database::create((dir_.path() / "qxaccdef.fdb").string(), Params());
+        db_ = db::Database::create((dir_.path() / "qxaccdef.fdb").string(), test::EmbeddedParams());
         db::ExecuteScript(db_, schema::SystemSchemaSql());
     }
 

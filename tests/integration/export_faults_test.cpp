@@ -19,19 +19,14 @@
 #include "db/transaction.h"
 #include "integration/export_process.h"
 #include "integration/golden_books.h"
+#include "support/files.h"
 #include "support/xml_reader.h"
 
 namespace karuneo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using karuneo::test::ReadBytes;
 
 // Runs `read` in a transaction on the user database, as the programs' login.
 template <typename Read>
