@@ -30,8 +30,7 @@ void InitSystem(const InitSystemOptions& options, const TAppInfoRec& appInfo, st
     sys.fileName = appInfo.Zaimu.DataDefFile.empty() ? "qxaccdef.fdb" : appInfo.Zaimu.DataDefFile;
     sys.slotRoot = options.dataRoot.value_or(fs::absolute(options.folder).parent_path() / "data");
     sys.dataListCount = options.slots.value_or(appInfo.Zaimu.DataListCnt > 0 ? appInfo.Zaimu.DataListCnt : 120);
-    sys.login.user = DefaultDbUser();
-    sys.login.password = DefaultDbPassword();
+    sys.login = WithDefaultLogin<db::ConnectParams>();
 
     log << "creating system database " << (sys.folder / sys.fileName).string() << "\n";
     auto result = CreateSystemDatabase(sys);
@@ -53,21 +52,10 @@ void InitSystem(const InitSystemOptions& options, const TAppInfoRec& appInfo, st
         << "\n";
 }
 
-namespace {
-
-db::ConnectParams defaultLogin() {
-    db::ConnectParams p;
-    p.user = DefaultDbUser();
-    p.password = DefaultDbPassword();
-    return p;
-}
-
-}  // namespace
-
 int RegisterDataSet(const fs::path& systemDatabase, const fs::path& dataFolder, const std::string& dataFile) {
     const std::string folder = fs::absolute(dataFolder).lexically_normal().string();
 
-    auto user = db::Database::attach((fs::path(folder) / dataFile).string(), defaultLogin());
+    auto user = db::Database::attach((fs::path(folder) / dataFile).string(), WithDefaultLogin<db::ConnectParams>());
     db::Transaction utr(user);
     utr.start();
     db::Statement info(user, utr,
@@ -83,7 +71,7 @@ int RegisterDataSet(const fs::path& systemDatabase, const fs::path& dataFolder, 
         minor2 = ver["MINOR2"].asInt();
     }
 
-    auto sys = db::Database::attach(systemDatabase.string(), defaultLogin());
+    auto sys = db::Database::attach(systemDatabase.string(), WithDefaultLogin<db::ConnectParams>());
     db::Transaction tr(sys);
     tr.start();
     int rec = 0;
@@ -143,7 +131,7 @@ void CreateData(const CreateDataOptions& options, const TAppInfoRec& appInfo, st
     UserDatabaseOptions u;
     u.folder = options.folder;
     u.fileName = appInfo.Zaimu.DataFile.empty() ? "qxacc.fdb" : appInfo.Zaimu.DataFile;
-    u.login = defaultLogin();
+    u.login = WithDefaultLogin<db::ConnectParams>();
     log << "writing " << (options.folder / u.fileName).string() << "\n";
     // The journal is written month by month as it is generated: a book of millions of entries
     // is never held in memory.

@@ -42,17 +42,10 @@ void JournalRows::Add(const std::vector<JournalEntry>& entries, const std::vecto
     }
 }
 
-std::vector<Table> BooksToTables(const Books& books) {
-    const Chart& chart = *books.chart;
-    std::vector<Table> out;
-    out.push_back(books.basicSettings);
-    out.push_back(books.clientSettings);
+namespace {
 
-    Table version{"ACCVERSION", {"REC", "MAJOR", "MINOR1", "MINOR2"}, {}};
-    version.rows.push_back({std::int64_t{1}, std::int64_t{kDataVersion[0]}, std::int64_t{kDataVersion[1]},
-                            std::int64_t{kDataVersion[2]}});
-    out.push_back(std::move(version));
-
+// The chart: accounts, statement lines, total names and the system accounts.
+void AddChartTables(std::vector<Table>& out, const Chart& chart, BooksKind kind) {
     Table accounts{"KAMOKUMST", {"KCODE", "USERCODE", "KNAME", "GROUPM1", "GROUPM2", "BPFLG", "DAC", "EXT1_KS", "USE"}, {}};
     for (const ChartAccount& a : chart.accounts)
         accounts.rows.push_back({std::string(a.kcode), std::string(a.usercode), std::string(a.name),
@@ -69,7 +62,7 @@ std::vector<Table> BooksToTables(const Books& books) {
     Table totals{"ACCTOTALNAME", {"REC", "VERSION", "KGROUP", "KESKUBUN", "ARRAYNUM", "KOUMOKU", "PLUSNAME",
                                   "MINUSNAME", "MODIFY", "KESSAN_TEXT", "KESSAN_USE"}, {}};
     std::int64_t rec = 0;
-    for (const TotalName& t : TotalNamesOf(books.options.kind)) {
+    for (const TotalName& t : TotalNamesOf(kind)) {
         const bool named = !t.minusname.empty();
         totals.rows.push_back({++rec, std::int64_t{1}, std::string(t.kgroup), std::int64_t{0},
                                std::int64_t{t.arraynum}, std::string(t.plusname), std::string(t.plusname),
@@ -81,16 +74,16 @@ std::vector<Table> BooksToTables(const Books& books) {
     Table system{"ACCDEF2", {"KNAME", "KCODE"}, {}};
     for (const SystemAccount& s : chart.systemAccounts) system.rows.push_back({std::string(s.name), std::string(s.kcode)});
     out.push_back(std::move(system));
+}
 
+// The opening of every account and its movements by period, this year and the year before.
+void AddBalanceTables(std::vector<Table>& out, const Books& books) {
+    const Chart& chart = *books.chart;
     // Books that begin after the first month hold the periods before the start only as openings:
     // their movements by nature in KAMOKU_PZ, added to the fiscal-year opening (KISHU0) in the
     // opening of the books (KAISIZAN). Their tax totals stay in KAMOKU_TAX, which is how the tax
     // carried in with the openings reaches the tax accounts of a tax-exclusive report.
     const int before = PeriodOfMonth(StartMonthOf(books.options)) - 1;
-
-    Table branch{"SISETUMST", {"SCODE", "SNAME", "SIWAKECOUNT"}, {}};
-    branch.rows.push_back({std::string(" "), std::string("本店"), books.entriesFromStart});
-    out.push_back(std::move(branch));
 
     // Every account gets an opening row, so every statement line with an account is reported.
     Table opening{"KAMOKU_SZ", {"KCODE", "KAISIZAN", "KISHU0", "KISHU1"}, {}};
@@ -121,6 +114,28 @@ std::vector<Table> BooksToTables(const Books& books) {
     out.push_back(std::move(opening));
     out.push_back(std::move(ms));
     out.push_back(std::move(pz));
+}
+
+}  // namespace
+
+std::vector<Table> BooksToTables(const Books& books) {
+    const Chart& chart = *books.chart;
+    std::vector<Table> out;
+    out.push_back(books.basicSettings);
+    out.push_back(books.clientSettings);
+
+    Table version{"ACCVERSION", {"REC", "MAJOR", "MINOR1", "MINOR2"}, {}};
+    version.rows.push_back({std::int64_t{1}, std::int64_t{kDataVersion[0]}, std::int64_t{kDataVersion[1]},
+                            std::int64_t{kDataVersion[2]}});
+    out.push_back(std::move(version));
+
+    AddChartTables(out, chart, books.options.kind);
+
+    Table branch{"SISETUMST", {"SCODE", "SNAME", "SIWAKECOUNT"}, {}};
+    branch.rows.push_back({std::string(" "), std::string("本店"), books.entriesFromStart});
+    out.push_back(std::move(branch));
+
+    AddBalanceTables(out, books);
 
     Table tax{"KAMOKU_TAX", {"MNUM", "KKUBUN", "KAR_NUK", "KAR_TAX", "KAS_NUK", "KAS_TAX"}, {}};
     for (const TaxTotal& t : books.taxTotals)

@@ -89,10 +89,13 @@ private:
         int weight;
         double budget;  // yen a year
     };
+    // What happens on a day of the month; the index names the person, lease, loan, property,
+    // fee payee or asset it concerns.
+    enum class EventKind { Random, OfficerPay, Wages, Withholding, Lease, Loan, Property, Fee, Drawings, Asset };
     struct Event {
         int day;
         int order;
-        int type;   // 0 random, 1 wages, 2 withholding, 3 lease, 4 loan, 5 property, 6 fee, 7 drawings, 8 asset
+        EventKind kind;
         int index;
     };
 
@@ -135,6 +138,15 @@ private:
     void flush();
     void monthEvents(int month, int randomCount, std::vector<Event>& events);
     void runEvent(const Event& e, int month);
+    void payOfficer();
+    void payWages(std::size_t i, int month);
+    void payWithholding();
+    void payLease(std::size_t i);
+    void repayLoan(std::size_t i);
+    void receiveRent(std::size_t i, int month);
+    void payFee(std::size_t i);
+    void drawings();
+    void buyAsset(std::size_t i);
     void randomEntry(int month);
     void yearEnd();
 
@@ -288,121 +300,151 @@ void YearWriter::monthEvents(int month, int randomCount, std::vector<Event>& eve
     int order = 0;
     const int days = DaysInMonth(year_, month);
     for (int i = 0; i < randomCount; ++i)
-        events.push_back({static_cast<int>(rng_.between(1, days)), order++, 0, 0});
+        events.push_back({static_cast<int>(rng_.between(1, days)), order++, EventKind::Random, 0});
     for (std::size_t i = 0; i < plan_.people.size(); ++i)
-        if (plan_.people[i].firstMonth <= month) events.push_back({25, order++, 1, static_cast<int>(i)});
-    if (acc(Role::OfficerPay) >= 0) events.push_back({25, order++, 1, -1});
-    events.push_back({10, order++, 2, 0});
+        if (plan_.people[i].firstMonth <= month)
+            events.push_back({25, order++, EventKind::Wages, static_cast<int>(i)});
+    if (acc(Role::OfficerPay) >= 0) events.push_back({25, order++, EventKind::OfficerPay, 0});
+    events.push_back({10, order++, EventKind::Withholding, 0});
     for (std::size_t i = 0; i < plan_.leases.size(); ++i)
         if (chart_.kind != BooksKind::Agriculture || month == 12)
-            events.push_back({27, order++, 3, static_cast<int>(i)});
-    for (std::size_t i = 0; i < plan_.loans.size(); ++i) events.push_back({20, order++, 4, static_cast<int>(i)});
+            events.push_back({27, order++, EventKind::Lease, static_cast<int>(i)});
+    for (std::size_t i = 0; i < plan_.loans.size(); ++i)
+        events.push_back({20, order++, EventKind::Loan, static_cast<int>(i)});
     for (std::size_t i = 0; i < plan_.properties.size(); ++i)
-        events.push_back({std::min(28, days), order++, 5, static_cast<int>(i)});
+        events.push_back({std::min(28, days), order++, EventKind::Property, static_cast<int>(i)});
     if (month % 3 == 0)
-        for (std::size_t i = 0; i < plan_.fees.size(); ++i) events.push_back({15, order++, 6, static_cast<int>(i)});
-    if (sole_) events.push_back({5, order++, 7, 0});
+        for (std::size_t i = 0; i < plan_.fees.size(); ++i)
+            events.push_back({15, order++, EventKind::Fee, static_cast<int>(i)});
+    if (sole_) events.push_back({5, order++, EventKind::Drawings, 0});
     for (std::size_t i = 0; i < plan_.assets.size(); ++i) {
         const DateParts d = DecodeDate(plan_.assets[i].acquired);
-        if (d.year == year_ && d.month == month) events.push_back({d.day, order++, 8, static_cast<int>(i)});
+        if (d.year == year_ && d.month == month)
+            events.push_back({d.day, order++, EventKind::Asset, static_cast<int>(i)});
     }
 }
 
 void YearWriter::runEvent(const Event& e, int month) {
-    const int bank = acc(Role::OrdinaryDeposit);
-    switch (e.type) {
-        case 0:
+    const auto i = static_cast<std::size_t>(e.index);
+    switch (e.kind) {
+        case EventKind::Random:
             randomEntry(month);
             break;
-        case 1: {
-            if (e.index < 0) {  // the officer's pay
-                const std::int64_t gross = plan_.annualSales / 120 / 10000 * 10000;
-                const std::int64_t wh = gross * 8 / 100 / 10 * 10;
-                withheldThisMonth_ += wh;
-                post("役員報酬", {plain(acc(Role::OfficerPay), kDebit, gross), plain(acc(Role::Withholding), kCredit, wh),
-                                 plain(payer(gross - wh), kCredit, gross - wh)});
-                break;
-            }
-            const Person& p = plan_.people[static_cast<std::size_t>(e.index)];
-            const auto i = static_cast<std::size_t>(e.index);
-            const int expense = acc(p.family ? Role::FamilySalary : Role::Wages);
-            auto pay = [&](std::int64_t gross, const char* memo) {
-                const std::int64_t wh = gross * 3 / 100 / 10 * 10;
-                withheldThisMonth_ += wh;
-                facts.withheld[i] += wh;
-                post(std::string(memo) + " " + p.name,
-                     {plain(expense, kDebit, gross), plain(acc(Role::Withholding), kCredit, wh),
-                      plain(payer(gross - wh), kCredit, gross - wh)});
-            };
-            pay(p.monthly, p.family ? "専従者給与" : "給料");
-            facts.wages[i] += p.monthly;
-            if (p.bonus > 0 && (month == 7 || month == 12)) {
-                pay(p.bonus, "賞与");
-                facts.bonus[i] += p.bonus;
-            }
+        case EventKind::OfficerPay:
+            payOfficer();
             break;
-        }
-        case 2:
-            if (withheldLastMonth_ > 0)
-                post("源泉所得税納付", {plain(acc(Role::Withholding), kDebit, withheldLastMonth_),
-                                        plain(payer(withheldLastMonth_), kCredit, withheldLastMonth_)});
+        case EventKind::Wages:
+            payWages(i, month);
             break;
-        case 3: {
-            const Lease& l = plan_.leases[static_cast<std::size_t>(e.index)];
-            const std::int64_t amount = chart_.kind == BooksKind::Agriculture ? l.monthly * 12 : l.monthly;
-            facts.leasePaid[static_cast<std::size_t>(e.index)] += amount;
-            post("賃借料 " + l.landlordName, {taxed(acc(Role::Rent), kDebit, amount), plain(payer(amount), kCredit, amount)});
+        case EventKind::Withholding:
+            payWithholding();
             break;
-        }
-        case 4: {
-            auto& balance = loans_[static_cast<std::size_t>(e.index)];
-            const Loan& l = plan_.loans[static_cast<std::size_t>(e.index)];
-            const std::int64_t interest = static_cast<std::int64_t>(static_cast<double>(balance) * l.annualRate / 12.0);
-            const std::int64_t principal = std::min(l.monthlyPrincipal, balance);
-            balance -= principal;
-            facts.interest[static_cast<std::size_t>(e.index)] += interest;
-            post("借入金返済 " + l.lenderName,
-                 {plain(acc(Role::Borrowings), kDebit, principal), taxed(acc(Role::Interest), kDebit, interest),
-                  plain(payer(principal + interest), kCredit, principal + interest)});
+        case EventKind::Lease:
+            payLease(i);
             break;
-        }
-        case 5: {
-            const Property& p = plan_.properties[static_cast<std::size_t>(e.index)];
-            facts.rentReceived[static_cast<std::size_t>(e.index)] += p.monthly;
-            facts.monthlySales[month] += p.monthly;
-            post("家賃収入 " + p.youto,
-                 {plain(bank, kDebit, p.monthly), taxed(acc(Role::Sales), kCredit, p.monthly, p.taxable ? 110 : 130)});
+        case EventKind::Loan:
+            repayLoan(i);
             break;
-        }
-        case 6: {
-            const FeePayee& f = plan_.fees[static_cast<std::size_t>(e.index)];
-            const std::int64_t wh = f.quarterly * 1021 / 10000;
-            facts.feesPaid[static_cast<std::size_t>(e.index)] += f.quarterly;
-            facts.feesWithheld[static_cast<std::size_t>(e.index)] += wh;
-            withheldThisMonth_ += wh;
-            post("顧問料 " + f.name, {taxed(acc(Role::Fees), kDebit, f.quarterly), plain(acc(Role::Withholding), kCredit, wh),
-                                      plain(payer(f.quarterly - wh), kCredit, f.quarterly - wh)});
+        case EventKind::Property:
+            receiveRent(i, month);
             break;
-        }
-        case 7: {
-            const std::int64_t amount = RoundTo(static_cast<double>(plan_.monthlyDrawings) * rng_.factor(0.8, 1.2), 1000);
-            post("生活費", {plain(acc(Role::Drawings), kDebit, amount), plain(payer(amount), kCredit, amount)});
+        case EventKind::Fee:
+            payFee(i);
             break;
-        }
-        case 8: {
-            const FixedAsset& a = plan_.assets[static_cast<std::size_t>(e.index)];
-            JournalLine l = taxed(acc(a.account), kDebit, a.cost, 511);
-            if (!sole_) {  // companies keep tax-exclusive books: the register holds the net cost
-                l.net = Amount::fromYen(a.cost);
-                l.tax = Amount::fromYen(a.cost * l.taxRate / 100);
-            }
-            const std::int64_t paid = (l.net + l.tax).raw() / Amount::kScale;
-            post("購入 " + a.name, {l, plain(payer(paid, false), kCredit, paid)});
+        case EventKind::Drawings:
+            drawings();
             break;
-        }
-        default:
+        case EventKind::Asset:
+            buyAsset(i);
             break;
     }
+}
+
+void YearWriter::payOfficer() {
+    const std::int64_t gross = plan_.annualSales / 120 / 10000 * 10000;
+    const std::int64_t wh = gross * 8 / 100 / 10 * 10;
+    withheldThisMonth_ += wh;
+    post("役員報酬", {plain(acc(Role::OfficerPay), kDebit, gross), plain(acc(Role::Withholding), kCredit, wh),
+                     plain(payer(gross - wh), kCredit, gross - wh)});
+}
+
+void YearWriter::payWages(std::size_t i, int month) {
+    const Person& p = plan_.people[i];
+    const int expense = acc(p.family ? Role::FamilySalary : Role::Wages);
+    auto pay = [&](std::int64_t gross, const char* memo) {
+        const std::int64_t wh = gross * 3 / 100 / 10 * 10;
+        withheldThisMonth_ += wh;
+        facts.withheld[i] += wh;
+        post(std::string(memo) + " " + p.name,
+             {plain(expense, kDebit, gross), plain(acc(Role::Withholding), kCredit, wh),
+              plain(payer(gross - wh), kCredit, gross - wh)});
+    };
+    pay(p.monthly, p.family ? "専従者給与" : "給料");
+    facts.wages[i] += p.monthly;
+    if (p.bonus > 0 && (month == 7 || month == 12)) {
+        pay(p.bonus, "賞与");
+        facts.bonus[i] += p.bonus;
+    }
+}
+
+void YearWriter::payWithholding() {
+    if (withheldLastMonth_ > 0)
+        post("源泉所得税納付", {plain(acc(Role::Withholding), kDebit, withheldLastMonth_),
+                                plain(payer(withheldLastMonth_), kCredit, withheldLastMonth_)});
+}
+
+void YearWriter::payLease(std::size_t i) {
+    const Lease& l = plan_.leases[i];
+    const std::int64_t amount = chart_.kind == BooksKind::Agriculture ? l.monthly * 12 : l.monthly;
+    facts.leasePaid[i] += amount;
+    post("賃借料 " + l.landlordName, {taxed(acc(Role::Rent), kDebit, amount), plain(payer(amount), kCredit, amount)});
+}
+
+void YearWriter::repayLoan(std::size_t i) {
+    auto& balance = loans_[i];
+    const Loan& l = plan_.loans[i];
+    const std::int64_t interest = static_cast<std::int64_t>(static_cast<double>(balance) * l.annualRate / 12.0);
+    const std::int64_t principal = std::min(l.monthlyPrincipal, balance);
+    balance -= principal;
+    facts.interest[i] += interest;
+    post("借入金返済 " + l.lenderName,
+         {plain(acc(Role::Borrowings), kDebit, principal), taxed(acc(Role::Interest), kDebit, interest),
+          plain(payer(principal + interest), kCredit, principal + interest)});
+}
+
+void YearWriter::receiveRent(std::size_t i, int month) {
+    const int bank = acc(Role::OrdinaryDeposit);
+    const Property& p = plan_.properties[i];
+    facts.rentReceived[i] += p.monthly;
+    facts.monthlySales[month] += p.monthly;
+    post("家賃収入 " + p.youto,
+         {plain(bank, kDebit, p.monthly), taxed(acc(Role::Sales), kCredit, p.monthly, p.taxable ? 110 : 130)});
+}
+
+void YearWriter::payFee(std::size_t i) {
+    const FeePayee& f = plan_.fees[i];
+    const std::int64_t wh = f.quarterly * 1021 / 10000;
+    facts.feesPaid[i] += f.quarterly;
+    facts.feesWithheld[i] += wh;
+    withheldThisMonth_ += wh;
+    post("顧問料 " + f.name, {taxed(acc(Role::Fees), kDebit, f.quarterly), plain(acc(Role::Withholding), kCredit, wh),
+                              plain(payer(f.quarterly - wh), kCredit, f.quarterly - wh)});
+}
+
+void YearWriter::drawings() {
+    const std::int64_t amount = RoundTo(static_cast<double>(plan_.monthlyDrawings) * rng_.factor(0.8, 1.2), 1000);
+    post("生活費", {plain(acc(Role::Drawings), kDebit, amount), plain(payer(amount), kCredit, amount)});
+}
+
+void YearWriter::buyAsset(std::size_t i) {
+    const FixedAsset& a = plan_.assets[i];
+    JournalLine l = taxed(acc(a.account), kDebit, a.cost, 511);
+    if (!sole_) {  // companies keep tax-exclusive books: the register holds the net cost
+        l.net = Amount::fromYen(a.cost);
+        l.tax = Amount::fromYen(a.cost * l.taxRate / 100);
+    }
+    const std::int64_t paid = (l.net + l.tax).raw() / Amount::kScale;
+    post("購入 " + a.name, {l, plain(payer(paid, false), kCredit, paid)});
 }
 
 void YearWriter::randomEntry(int month) {

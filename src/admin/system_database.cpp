@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "admin/database_file.h"
 #include "admin/schema_text.h"
 #include "core/date.h"
 #include "db/database_error.h"
-#include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -87,35 +87,20 @@ int createSlots(db::Database& database, db::Transaction& tr, const SystemDatabas
 }  // namespace
 
 SystemDatabaseResult CreateSystemDatabase(const SystemDatabaseOptions& options) {
-    if (options.folder.empty()) throw std::runtime_error("no folder given for the system database");
+    MakeDatabaseFolder(options.folder, "system database");
     std::error_code ec;
-    fs::create_directories(options.folder, ec);
-    if (ec) throw std::runtime_error("cannot create folder " + options.folder.string() + ": " + ec.message());
     const fs::path file = options.folder / options.fileName;
     if (fs::exists(file, ec)) throw std::runtime_error(file.string() + " already exists");
 
-    db::ConnectParams params = options.login;
-    params.pageSize = 16384;
-    params.forcedWrites = false;  // switched on once the database is complete
-    params.defaultCharset = "SJIS_0208";
     SystemDatabaseResult result;
     result.file = file;
     try {
-        db::Database database = db::Database::create(file.string(), params);
-        try {
-            db::ExecuteScript(database, schema::SystemSchemaSql());
-            db::Transaction tr(database, db::TransactionKind::ReadCommitted);
-            tr.start();
-            insertEras(database, tr);
-            insertOperator(database, tr, options);
-            result.slotCount = createSlots(database, tr, options);
-            tr.commit();
-        } catch (...) {
-            database.forceClose();
-            throw;
-        }
-        database.detach();
-        db::EnableForcedWrites(file.string(), options.login);
+        CreateDatabaseFile(file, options.login, schema::SystemSchemaSql(),
+                           [&](db::Database& database, db::Transaction& tr) {
+                               insertEras(database, tr);
+                               insertOperator(database, tr, options);
+                               result.slotCount = createSlots(database, tr, options);
+                           });
     } catch (const db::DatabaseError& e) {
         fs::remove(file, ec);
         throw db::DatabaseError(file.string() + ": " + e.what(), e.gdsCode(), e.sqlCode(), e.sqlState());

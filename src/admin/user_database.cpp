@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "admin/book_tables.h"
+#include "admin/database_file.h"
 #include "admin/journal_generator.h"
 #include "admin/schema_text.h"
 #include "admin/settings_rows.h"
@@ -22,7 +23,6 @@
 #include "core/login_defaults.h"
 #include "core/unique_fd.h"
 #include "db/database_error.h"
-#include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
@@ -215,10 +215,8 @@ using FillDatabase =
     std::function<const Books&(db::Database&, db::Transaction&, const SchemaMap&, UserDatabaseResult&)>;
 
 UserDatabaseResult MakeUserDatabase(const UserDatabaseOptions& options, const FillDatabase& fill) {
-    if (options.folder.empty()) throw std::runtime_error("no folder given for the user database");
+    MakeDatabaseFolder(options.folder, "user database");
     std::error_code ec;
-    fs::create_directories(options.folder, ec);
-    if (ec) throw std::runtime_error("cannot create folder " + options.folder.string() + ": " + ec.message());
     const fs::path file = options.folder / options.fileName;
     // The database is built under a name of its own and takes its real name only when complete:
     // a creator that is killed leaves no half-made database in the way of the next attempt, which
@@ -228,30 +226,17 @@ UserDatabaseResult MakeUserDatabase(const UserDatabaseOptions& options, const Fi
     const fs::path building = options.folder / ("." + options.fileName + ".creating");
     fs::remove(building, ec);
 
-    db::ConnectParams params = options.login;
-    params.pageSize = 16384;
-    params.forcedWrites = false;  // switched on once the database is complete
-    params.defaultCharset = "SJIS_0208";
     UserDatabaseResult result;
     result.file = file;
     result.infoFile = fs::path(file).replace_extension(".ini");
     bool infoWritten = false;
     try {
         const Books* books = nullptr;
-        db::Database database = db::Database::create(building.string(), params);
-        try {
-            db::ExecuteScript(database, schema::UserSchemaSql());
-            db::Transaction tr(database, db::TransactionKind::ReadCommitted);
-            tr.start();
-            const auto schemaColumns = SchemaColumns(database, tr);
-            books = &fill(database, tr, schemaColumns, result);
-            tr.commit();
-        } catch (...) {
-            database.forceClose();
-            throw;
-        }
-        database.detach();
-        db::EnableForcedWrites(building.string(), options.login);
+        CreateDatabaseFile(building, options.login, schema::UserSchemaSql(),
+                           [&](db::Database& database, db::Transaction& tr) {
+                               const auto schemaColumns = SchemaColumns(database, tr);
+                               books = &fill(database, tr, schemaColumns, result);
+                           });
         infoWritten = true;
         WriteDataInformationFile(result.infoFile, *books);
         PublishWithoutReplacing(building, file);
@@ -325,8 +310,7 @@ UserDatabaseResult CreateUserDatabase(const fs::path& folder, const Books& books
     UserDatabaseOptions options;
     options.folder = folder;
     // The owner is the login the programs use, so that they may read what is made here.
-    options.login.user = DefaultDbUser();
-    options.login.password = DefaultDbPassword();
+    options.login = WithDefaultLogin<db::ConnectParams>();
     return CreateUserDatabase(options, books);
 }
 

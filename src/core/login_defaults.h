@@ -12,4 +12,14 @@ std::string DefaultDbUser();
 // else the installation's default.
 std::string DefaultDbPassword();
 
+// `login` (any record with `user` and `password`, such as a connection's parameters) with the
+// default user and password; its other members stay as given. The one way to build the default
+// login, so that no caller copies the two values itself.
+template <class Login>
+Login WithDefaultLogin(Login login = {}) {
+    login.user = DefaultDbUser();
+    login.password = DefaultDbPassword();
+    return login;
+}
+
 }  // namespace karuneo

@@ -16,13 +16,6 @@
 namespace karuneo::admin {
 namespace {
 
-db::ConnectParams DefaultLogin() {
-    db::ConnectParams login;
-    login.user = DefaultDbUser();
-    login.password = DefaultDbPassword();
-    return login;
-}
-
 namespace fs = std::filesystem;
 
 TEST(AdminCommands, InitSystemThenCreateDataRegistersTheSetInTheDataList) {
@@ -63,7 +56,7 @@ TEST(AdminCommands, InitSystemThenCreateDataRegistersTheSetInTheDataList) {
     data.seed = 2;
     CreateData(data, app, log);
 
-    auto sys = db::Database::attach((init.folder / app.Zaimu.DataDefFile).string(), DefaultLogin());
+    auto sys = db::Database::attach((init.folder / app.Zaimu.DataDefFile).string(), WithDefaultLogin<db::ConnectParams>());
     db::Transaction tr(sys);
     tr.start();
     db::Statement st(sys, tr, "SELECT REC, PASNAME, CODETYPE, VER_MAJOR FROM DATALIST WHERE ENTTEXT <> '' ORDER BY REC");

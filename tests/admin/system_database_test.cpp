@@ -11,20 +11,12 @@
 namespace karuneo::admin {
 namespace {
 
-db::ConnectParams DefaultLogin() {
-    db::ConnectParams login;
-    login.user = DefaultDbUser();
-    login.password = DefaultDbPassword();
-    return login;
-}
-
 SystemDatabaseOptions optionsIn(const test::TempDir& dir, int slots) {
     SystemDatabaseOptions o;
     o.folder = dir.path() / "system";
     o.slotRoot = dir.path() / "data";
     o.dataListCount = slots;
-    o.login.user = DefaultDbUser();
-    o.login.password = DefaultDbPassword();
+    o.login = WithDefaultLogin<db::ConnectParams>();
     return o;
 }
 
@@ -33,7 +25,7 @@ TEST(SystemDatabase, HoldsErasOperatorAndNumberedSlots) {
     auto result = CreateSystemDatabase(optionsIn(dir, 12));
     EXPECT_EQ(result.slotCount, 12);
 
-    auto db = db::Database::attach(result.file.string(), DefaultLogin());
+    auto db = db::Database::attach(result.file.string(), WithDefaultLogin<db::ConnectParams>());
     db::Transaction tr(db);
     tr.start();
 

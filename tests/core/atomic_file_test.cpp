@@ -23,44 +23,23 @@
 #include <vector>
 
 #include "core/unique_fd.h"
+#include "support/files.h"
+#include "support/run_in_child.h"
 #include "support/temp_dir.h"
 
 namespace karuneo {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> folderEntries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using karuneo::test::FolderNames;
+using karuneo::test::ReadBytes;
+using karuneo::test::RunInChild;
+using karuneo::test::WriteBytes;
 
 mode_t modeOf(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
-}
-
-// Runs `body` in a child process (for process-wide state such as the umask) and gives its exit
-// code, -1 when it did not exit normally.
-int runInChild(const std::function<int()>& body) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TReplaceOptions named() {
@@ -83,7 +62,7 @@ TEST_F(AtomicFileTest, NewFileGetsTheUsualModeNarrowedByTheUmask) {
     for (const auto& way : kWays) {
         for (mode_t umask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{0}}) {
             fs::remove(file);
-            const int rc = runInChild([&] {
+            const int rc = RunInChild([&] {
                 ::umask(umask);
                 try {
                     ReplaceFileAtomically(file, "new", way);
@@ -94,8 +73,8 @@ TEST_F(AtomicFileTest, NewFileGetsTheUsualModeNarrowedByTheUmask) {
             });
             ASSERT_EQ(rc, 0);
             EXPECT_EQ(modeOf(file), 0666 & ~umask) << "umask " << std::oct << umask;
-            EXPECT_EQ(readBytes(file), "new");
-            EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"out.xml"});
+            EXPECT_EQ(ReadBytes(file), "new");
+            EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"out.xml"});
         }
     }
 }
@@ -103,12 +82,12 @@ TEST_F(AtomicFileTest, NewFileGetsTheUsualModeNarrowedByTheUmask) {
 TEST_F(AtomicFileTest, ReplacementKeepsThePermissionBitsAndLeavesNoTemporary) {
     for (const auto& way : kWays) {
         for (mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0604}, mode_t{0755}}) {
-            writeBytes(file, "an older and longer content that must disappear entirely");
+            WriteBytes(file, "an older and longer content that must disappear entirely");
             ASSERT_EQ(::chmod(file.c_str(), mode), 0);
             ReplaceFileAtomically(file, "new", way);
-            EXPECT_EQ(readBytes(file), "new");
+            EXPECT_EQ(ReadBytes(file), "new");
             EXPECT_EQ(modeOf(file), mode) << std::oct << mode;
-            EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"out.xml"});
+            EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"out.xml"});
         }
     }
 }
@@ -127,20 +106,20 @@ TEST_F(AtomicFileTest, LinksAreFollowedAndStayLinks) {
     };
     for (const auto& c : cases) fs::create_symlink(c.linkText, c.link);
     for (const auto& c : cases) {
-        writeBytes(target, "old");
+        WriteBytes(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
         ReplaceFileAtomically(c.link, std::string("via ") + c.what);
-        EXPECT_EQ(readBytes(target), std::string("via ") + c.what);
+        EXPECT_EQ(ReadBytes(target), std::string("via ") + c.what);
         EXPECT_EQ(modeOf(target), 0640u) << c.what;
         EXPECT_TRUE(fs::is_symlink(c.link)) << c.what;
         EXPECT_EQ(fs::read_symlink(c.link), c.linkText) << c.what;
     }
-    EXPECT_EQ(folderEntries(dir.path() / "real"), std::vector<std::string>{"a.xml"});
+    EXPECT_EQ(FolderNames(dir.path() / "real"), std::vector<std::string>{"a.xml"});
 
     // A link to nothing yet: the file it names is made, as an ordinary open would.
     fs::create_symlink("real/b.xml", dir.path() / "dangling.xml");
     ReplaceFileAtomically(dir.path() / "dangling.xml", "made");
-    EXPECT_EQ(readBytes(dir.path() / "real" / "b.xml"), "made");
+    EXPECT_EQ(ReadBytes(dir.path() / "real" / "b.xml"), "made");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.xml"));
 
     fs::create_symlink("loop2.xml", dir.path() / "loop1.xml");
@@ -168,7 +147,7 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileAndChangesNothing) {
 
     std::vector<fs::path> targets{folder, fifo, socketPath, dir.path() / "to-fifo"};
     if (haveDevice) targets.push_back(device);
-    const auto before = folderEntries(dir.path());
+    const auto before = FolderNames(dir.path());
     for (const auto& way : kWays) {
         for (const auto& target : targets) {
             try {
@@ -179,7 +158,7 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileAndChangesNothing) {
             }
         }
     }
-    EXPECT_EQ(folderEntries(dir.path()), before);
+    EXPECT_EQ(FolderNames(dir.path()), before);
     EXPECT_TRUE(fs::is_directory(folder) && fs::is_empty(folder));
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_socket(socketPath));
@@ -191,7 +170,7 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileAndChangesNothing) {
 TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedOnlyWhenAsked) {
     TReplaceOptions refuse;
     refuse.refuseReadOnly = true;
-    writeBytes(file, "protected");
+    WriteBytes(file, "protected");
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     EXPECT_TRUE(IsReadOnlyFile(file));
     try {
@@ -200,19 +179,19 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedOnlyWhenAsked) {
     } catch (const AtomicFileError& e) {
         EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(readBytes(file), "protected");
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"out.xml"});
+    EXPECT_EQ(ReadBytes(file), "protected");
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"out.xml"});
 
     // The settings files keep what they always did: a write replaces them, bits and all.
     ReplaceFileAtomically(file, "new");
-    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(ReadBytes(file), "new");
     EXPECT_EQ(modeOf(file), 0444u);
 
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     EXPECT_FALSE(IsReadOnlyFile(file));
     EXPECT_FALSE(IsReadOnlyFile(dir.path() / "missing"));
     ReplaceFileAtomically(file, "writable", refuse);
-    EXPECT_EQ(readBytes(file), "writable");
+    EXPECT_EQ(ReadBytes(file), "writable");
 }
 
 // The temporary's name does not grow with the target's, so every name the system allows works.
@@ -222,11 +201,11 @@ TEST_F(AtomicFileTest, FileNamesUpToTheSystemLimitWork) {
             const fs::path longName = dir.path() / (std::string(length - 4, 'n') + ".xml");
             ReplaceFileAtomically(longName, "first", way);
             ReplaceFileAtomically(longName, "second", way);
-            EXPECT_EQ(readBytes(longName), "second") << length;
+            EXPECT_EQ(ReadBytes(longName), "second") << length;
             fs::remove(longName);
         }
         EXPECT_THROW(ReplaceFileAtomically(dir.path() / std::string(256, 'n'), "x", way), AtomicFileError);
-        EXPECT_TRUE(folderEntries(dir.path()).empty());
+        EXPECT_TRUE(FolderNames(dir.path()).empty());
     }
 }
 
@@ -237,7 +216,7 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
     const std::string b(1 << 20, 'b');
     std::mt19937 random(12345);
     for (const auto& way : kWays) {
-        writeBytes(file, "old");
+        WriteBytes(file, "old");
         for (int run = 0; run < 12; ++run) {
             pid_t pid = ::fork();
             if (pid == 0) {
@@ -246,7 +225,7 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
-            const std::string now = readBytes(file);
+            const std::string now = ReadBytes(file);
             EXPECT_TRUE(now == "old" || now == a || now == b)
                 << "run " << run << ": " << now.size() << " bytes";
         }
@@ -254,8 +233,8 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
         // one that a live writer still holds.
         const fs::path young = dir.path() / ".krt-young1";
         const fs::path held = dir.path() / ".krn-held01";
-        writeBytes(young, "y");
-        writeBytes(held, "h");
+        WriteBytes(young, "y");
+        WriteBytes(held, "h");
         const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
         for (const auto& e : fs::directory_iterator(dir.path())) {
             if (e.path() != young && e.path().filename().string().starts_with(".kr"))
@@ -266,8 +245,8 @@ TEST_F(AtomicFileTest, AKilledWriterLeavesTheOldOrTheNewFile) {
             ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
             ReplaceFileAtomically(file, "final", way);
         }
-        EXPECT_EQ(readBytes(file), "final");
-        EXPECT_EQ(folderEntries(dir.path()),
+        EXPECT_EQ(ReadBytes(file), "final");
+        EXPECT_EQ(FolderNames(dir.path()),
                   (std::vector<std::string>{".krn-held01", ".krt-young1", "out.xml"}));
         fs::remove(young);
         fs::remove(held);

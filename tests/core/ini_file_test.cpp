@@ -16,38 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/run_in_child.h"
 #include "support/temp_dir.h"
 
 namespace karuneo {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> folderEntries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    return names;
-}
-
-// Runs `body` in a child process and gives its exit code (-1 when it did not exit normally), so a
-// test can change process-wide state such as limits or the user without touching the others.
-int runInChild(const std::function<int()>& body) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using karuneo::test::FolderNames;
+using karuneo::test::ReadBytes;
+using karuneo::test::RunInChild;
+using karuneo::test::WriteBytes;
 
 // CP932 bytes: 財務 8D E0 96 B1, ア 83 41, ヂ 83 61, ゾ 83 5D, ソ 83 5C.
 const std::string kZaimu = "\x8D\xE0\x96\xB1";
@@ -59,7 +39,7 @@ protected:
 };
 
 TEST_F(IniFileTest, ReadsWithWindowsNameAndValueRules) {
-    writeBytes(file,
+    WriteBytes(file,
                "; leading comment\r\n"
                "Orphan=before any section\r\n"
                "[Local]\r\n"
@@ -111,7 +91,7 @@ TEST_F(IniFileTest, ReadsWithWindowsNameAndValueRules) {
 }
 
 TEST_F(IniFileTest, ReadsIntegersWithFallback) {
-    writeBytes(file, "[N]\na=12\nb= -7 \nc=+3\nd=12abc\ne=\nf=abc\ng=99999999999\nh=0x10\ni=1.5\n");
+    WriteBytes(file, "[N]\na=12\nb= -7 \nc=+3\nd=12abc\ne=\nf=abc\ng=99999999999\nh=0x10\ni=1.5\n");
     IniFile ini(file);
     struct Case {
         const char* key;
@@ -122,7 +102,7 @@ TEST_F(IniFileTest, ReadsIntegersWithFallback) {
 }
 
 TEST_F(IniFileTest, ToleratesLfOnlyGarbageAndTrailingLineWithoutBreak) {
-    writeBytes(file, "\x01\x02garbage\xFF\n[broken header\n]\n[S]\nk=v\n\xFF\xFE\x80\nk2 = v2");
+    WriteBytes(file, "\x01\x02garbage\xFF\n[broken header\n]\n[S]\nk=v\n\xFF\xFE\x80\nk2 = v2");
     IniFile ini(file);
     EXPECT_EQ(ini.readString("S", "k"), "v");
     EXPECT_EQ(ini.readString("S", "k2"), "v2");
@@ -130,31 +110,31 @@ TEST_F(IniFileTest, ToleratesLfOnlyGarbageAndTrailingLineWithoutBreak) {
 }
 
 TEST_F(IniFileTest, Utf8ByteOrderMarkIsSkippedAndKept) {
-    writeBytes(file, "\xEF\xBB\xBF[Zaimu]\r\nAppTitle=財務\r\n");
+    WriteBytes(file, "\xEF\xBB\xBF[Zaimu]\r\nAppTitle=財務\r\n");
     IniFile ini(file);
     EXPECT_EQ(ini.readString("Zaimu", "AppTitle"), "財務");
     ini.writeString("Zaimu", "AppName", "帳簿");
-    EXPECT_EQ(readBytes(file), "\xEF\xBB\xBF[Zaimu]\r\nAppTitle=財務\r\nAppName=帳簿\r\n");
+    EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF[Zaimu]\r\nAppTitle=財務\r\nAppName=帳簿\r\n");
 }
 
 TEST_F(IniFileTest, JapaneseTextIsCp932OnDiskAndFoldsOnlyAsciiLetters) {
     IniFile ini(file);
     ini.writeString("ゾーン", "ア", "財務");
     // ゾ carries a "]" trail byte and ア an "A": neither may confuse parsing or case folding.
-    EXPECT_EQ(readBytes(file), "[\x83\x5D\x81\x5B\x83\x93]\r\n\x83\x41=" + kZaimu + "\r\n");
+    EXPECT_EQ(ReadBytes(file), "[\x83\x5D\x81\x5B\x83\x93]\r\n\x83\x41=" + kZaimu + "\r\n");
     EXPECT_EQ(ini.readString("ゾーン", "ア"), "財務");
     EXPECT_EQ(ini.readString("ゾーン", "ヂ", "<none>"), "<none>");  // 83 61 is 83 41 with "a"
     EXPECT_EQ(ini.readSectionNames(), (std::vector<std::string>{"ゾーン"}));
 
     // Bytes that are not CP932 read as U+FFFD and survive a rewrite of another line untouched.
-    writeBytes(file, "[S]\r\nbad=\x81\x20x\r\nok=1\r\n");
+    WriteBytes(file, "[S]\r\nbad=\x81\x20x\r\nok=1\r\n");
     EXPECT_EQ(ini.readString("S", "bad"), "\xEF\xBF\xBD x");
     ini.writeString("S", "ok", "2");
-    EXPECT_EQ(readBytes(file), "[S]\r\nbad=\x81\x20x\r\nok=2\r\n");
+    EXPECT_EQ(ReadBytes(file), "[S]\r\nbad=\x81\x20x\r\nok=2\r\n");
 }
 
 TEST_F(IniFileTest, ReadsWholeSectionsAndSectionNames) {
-    writeBytes(file,
+    WriteBytes(file,
                "[A]\r\nx=1\r\n\r\n; note\r\n  loose line  \r\ny = \"2\" \r\n"
                "[b]\r\n[B]\r\nz=3\r\n[C]\r\n");
     IniFile ini(file);
@@ -181,9 +161,9 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsNotCreatedByErasing) {
 TEST_F(IniFileTest, WritesKeepOtherLinesAndOrder) {
     IniFile ini(file);
     ini.writeString("LOCAL", "HOSTNAME", "pc1");
-    EXPECT_EQ(readBytes(file), "[LOCAL]\r\nHOSTNAME=pc1\r\n");
+    EXPECT_EQ(ReadBytes(file), "[LOCAL]\r\nHOSTNAME=pc1\r\n");
 
-    writeBytes(file,
+    WriteBytes(file,
                "; top comment\n"
                "[Local]\n"
                "HostName=old\n"
@@ -197,7 +177,7 @@ TEST_F(IniFileTest, WritesKeepOtherLinesAndOrder) {
     ini.writeString("LOCAL", "Password", " secret ");  // after the last key of the section
     ini.writeInteger("Server", "Timeout", -5);
     ini.writeString("New", "Key", "value");  // a new section at the end
-    EXPECT_EQ(readBytes(file),
+    EXPECT_EQ(ReadBytes(file),
               "; top comment\r\n"
               "[Local]\r\n"
               "HostName=new\r\n"
@@ -217,43 +197,43 @@ TEST_F(IniFileTest, WritesKeepOtherLinesAndOrder) {
 }
 
 TEST_F(IniFileTest, ErasesSectionsAndKeys) {
-    writeBytes(file, "[A]\r\nk=1\r\nK=dup\r\nm=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\n");
+    WriteBytes(file, "[A]\r\nk=1\r\nK=dup\r\nm=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\n");
     IniFile ini(file);
     ini.deleteKey("a", "K");  // every k of the first A; other sections untouched
-    EXPECT_EQ(readBytes(file), "[A]\r\nm=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\n");
+    EXPECT_EQ(ReadBytes(file), "[A]\r\nm=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\n");
     ini.eraseSection("A");  // both spellings
-    EXPECT_EQ(readBytes(file), "[B]\r\nk=3\r\n");
+    EXPECT_EQ(ReadBytes(file), "[B]\r\nk=3\r\n");
     ini.deleteKey("B", "missing");
     ini.eraseSection("missing");
-    EXPECT_EQ(readBytes(file), "[B]\r\nk=3\r\n");
+    EXPECT_EQ(ReadBytes(file), "[B]\r\nk=3\r\n");
 }
 
 TEST_F(IniFileTest, ReplacesASectionAndSetsSeveralKeysInOneRewrite) {
-    writeBytes(file, "[A]\r\nold=1\r\n[B]\r\nk=3\r\n[a]\r\nold=2\r\n");
+    WriteBytes(file, "[A]\r\nold=1\r\n[B]\r\nk=3\r\n[a]\r\nold=2\r\n");
     IniFile ini(file);
     ini.replaceSection("A", {{"x", "1"}, {"y", "財務"}});  // both spellings go, one section comes back
-    EXPECT_EQ(readBytes(file), "[B]\r\nk=3\r\n\r\n[A]\r\nx=1\r\ny=" + kZaimu + "\r\n");
+    EXPECT_EQ(ReadBytes(file), "[B]\r\nk=3\r\n\r\n[A]\r\nx=1\r\ny=" + kZaimu + "\r\n");
     ini.writeStrings("B", {{"k", "4"}, {"n", "5"}});
-    EXPECT_EQ(readBytes(file), "[B]\r\nk=4\r\nn=5\r\n\r\n[A]\r\nx=1\r\ny=" + kZaimu + "\r\n");
+    EXPECT_EQ(ReadBytes(file), "[B]\r\nk=4\r\nn=5\r\n\r\n[A]\r\nx=1\r\ny=" + kZaimu + "\r\n");
     // A bad key anywhere in the batch leaves the file as it was.
-    const std::string before = readBytes(file);
+    const std::string before = ReadBytes(file);
     EXPECT_THROW(ini.writeStrings("B", {{"k", "6"}, {"bad=key", "7"}}), IniFileError);
-    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
 }
 
 TEST_F(IniFileTest, ReplacesSeveralSectionsAndSetsAndRemovesKeysInOneRewrite) {
     const std::string start =
         "; head\r\n[DATASTS]\r\nSTATUS=1\r\nOPCODE=7\r\n[OTHER]\r\nk=v\r\n[DATAINFO]\r\nold=1\r\n";
-    writeBytes(file, start);
+    WriteBytes(file, start);
     IniFile ini(file);
     // The same file as two replaceSection calls in a row give.
     ini.replaceSections(
         {{"DATASTS", {{"STATUS", "2"}, {"OPCODE", "10001"}}}, {"DATAINFO", {{"SHOUGOU", "財務"}}}});
-    const std::string both = readBytes(file);
-    writeBytes(file, start);
+    const std::string both = ReadBytes(file);
+    WriteBytes(file, start);
     ini.replaceSection("DATASTS", {{"STATUS", "2"}, {"OPCODE", "10001"}});
     ini.replaceSection("DATAINFO", {{"SHOUGOU", "財務"}});
-    EXPECT_EQ(both, readBytes(file));
+    EXPECT_EQ(both, ReadBytes(file));
     EXPECT_EQ(
         both,
         "; head\r\n[OTHER]\r\nk=v\r\n[DATASTS]\r\nSTATUS=2\r\nOPCODE=10001\r\n\r\n[DATAINFO]\r\nSHOUGOU=" +
@@ -265,12 +245,12 @@ TEST_F(IniFileTest, ReplacesSeveralSectionsAndSetsAndRemovesKeysInOneRewrite) {
     EXPECT_EQ(ini.readString("OTHER", "k"), "v");
 
     // A bad name in any part of a batch leaves the file as it was: nothing is written piecemeal.
-    const std::string before = readBytes(file);
+    const std::string before = ReadBytes(file);
     EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"DATAINFO", {{"bad=key", "1"}}}}),
                  IniFileError);
     EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"BAD]", {}}}), IniFileError);
     EXPECT_THROW(ini.writeStrings("DATASTS", {{"STATUS", "9"}, {"bad=key", "1"}}, {"STATUS"}), IniFileError);
-    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
 }
 
 // A rewrite replaces the file by a new one; writing values again as they are leaves the file
@@ -284,7 +264,7 @@ TEST_F(IniFileTest, WritingWhatIsThereAlreadyDoesNotReplaceTheFile) {
         return ::fstat(fd, &opened) == 0 && ::stat(file.c_str(), &named) == 0 &&
                opened.st_ino == named.st_ino;
     };
-    writeBytes(file, "[S]\r\nk=v\r\nm=" + kZaimu + "\r\n");
+    WriteBytes(file, "[S]\r\nk=v\r\nm=" + kZaimu + "\r\n");
     IniFile ini(file);
     const int held = ::open(file.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
@@ -297,17 +277,17 @@ TEST_F(IniFileTest, WritingWhatIsThereAlreadyDoesNotReplaceTheFile) {
     EXPECT_EQ(ini.readString("S", "k"), "w");
     ::close(held);
 
-    writeBytes(file, "[S]\nk=v\n");
+    WriteBytes(file, "[S]\nk=v\n");
     const int lf = ::open(file.c_str(), O_RDONLY);
     ASSERT_GE(lf, 0);
     ini.writeString("S", "k", "v");
     EXPECT_FALSE(samefile(lf));
-    EXPECT_EQ(readBytes(file), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(ReadBytes(file), "[S]\r\nk=v\r\n");
     ::close(lf);
 }
 
 TEST_F(IniFileTest, RefusesWhatCannotBeWrittenAndLeavesTheFileAlone) {
-    writeBytes(file, "[S]\r\nk=v\r\n");
+    WriteBytes(file, "[S]\r\nk=v\r\n");
     IniFile ini(file);
     EXPECT_THROW(ini.writeString("S", "k", "emoji \xF0\x9F\x98\x80"), IniFileError);  // not in CP932
     EXPECT_THROW(ini.writeString("S", "k", "two\r\nlines"), IniFileError);
@@ -315,8 +295,8 @@ TEST_F(IniFileTest, RefusesWhatCannotBeWrittenAndLeavesTheFileAlone) {
     EXPECT_THROW(ini.writeString("S", " ", "v"), IniFileError);
     EXPECT_THROW(ini.writeString("S]", "k", "v"), IniFileError);
     EXPECT_THROW(ini.writeString("", "k", "v"), IniFileError);
-    EXPECT_EQ(readBytes(file), "[S]\r\nk=v\r\n");
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"settings.ini"}));
+    EXPECT_EQ(ReadBytes(file), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"settings.ini"}));
 }
 
 TEST_F(IniFileTest, IoFailuresThrowNamingThePath) {
@@ -344,8 +324,8 @@ TEST_F(IniFileTest, IoFailuresThrowNamingThePath) {
 // no temporary file is left behind.
 TEST_F(IniFileTest, FailedWriteLeavesOldFileIntact) {
     const std::string original = "[S]\r\nk=old\r\n";
-    writeBytes(file, original);
-    int code = runInChild([&] {
+    WriteBytes(file, original);
+    int code = RunInChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit {};
         ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -359,13 +339,13 @@ TEST_F(IniFileTest, FailedWriteLeavesOldFileIntact) {
         return 1;
     });
     EXPECT_EQ(code, 0) << "1: no error, 2: message without path, 3: limit not set";
-    EXPECT_EQ(readBytes(file), original);
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"settings.ini"}));
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"settings.ini"}));
 }
 
 TEST_F(IniFileTest, UnwritableFolderLeavesOldFileIntact) {
     const std::string original = "[S]\r\nk=old\r\n";
-    writeBytes(file, original);
+    WriteBytes(file, original);
     fs::permissions(file, fs::perms::all);
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
@@ -383,7 +363,7 @@ TEST_F(IniFileTest, UnwritableFolderLeavesOldFileIntact) {
         // is owned by root, so that user cannot create the temporary file in it.
         const passwd* nobody = ::getpwnam("nobody");
         if (nobody == nullptr) GTEST_SKIP() << "no unprivileged user to test with";
-        code = runInChild([&] {
+        code = RunInChild([&] {
             if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) return 3;
             return attempt();
         });
@@ -393,8 +373,8 @@ TEST_F(IniFileTest, UnwritableFolderLeavesOldFileIntact) {
         fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
     }
     EXPECT_EQ(code, 0) << "1: no error, 2: message without path, 3: could not drop privileges";
-    EXPECT_EQ(readBytes(file), original);
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"settings.ini"}));
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"settings.ini"}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
-#include "data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::data::test {
 namespace {

@@ -19,6 +19,7 @@
 #include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "support/embedded_params.h"
 #include "support/firebird_environment.h"
 #include "support/temp_dir.h"
 
@@ -26,13 +27,6 @@ namespace karuneo::data {
 namespace {
 
 namespace fs = std::filesystem;
-
-db::ConnectParams Embedded() {
-    db::ConnectParams p;
-    p.user = "SYSDBA";
-    p.password = "unused";  // the embedded engine does not check it
-    return p;
-}
 
 // A data folder in a temporary directory, read and written in a context of the test's own.
 class DataInfoTest : public ::testing::Test {
@@ -260,7 +254,7 @@ class DataInfoDatabaseTest : public DataInfoTest {
 protected:
     static void SetUpTestSuite() {
         templateDir = new test::TempDir;
-        db::Database database = db::Database::create(templateFile().string(), Embedded());
+        db::Database database = db::Database::create(templateFile().string(), test::EmbeddedParams());
         db::ExecuteScript(database, schema::UserSchemaSql());
         db::Transaction tr(database);
         tr.start();
@@ -330,7 +324,7 @@ protected:
 
 TEST_F(DataInfoDatabaseTest, SummaryComesFromTheUserDatabase) {
     copyDatabase();
-    db::Database database = db::Database::attach(databaseFile(), Embedded());
+    db::Database database = db::Database::attach(databaseFile(), test::EmbeddedParams());
     db::Transaction tr(database);
     TDataInfomationRec rec;
     rec.Status = 2;
@@ -345,7 +339,7 @@ TEST_F(DataInfoDatabaseTest, SummaryComesFromTheUserDatabase) {
 
 TEST_F(DataInfoDatabaseTest, MissingSettingsRowReadsAsOrdinaryData) {
     copyDatabase();
-    db::Database database = db::Database::attach(databaseFile(), Embedded());
+    db::Database database = db::Database::attach(databaseFile(), test::EmbeddedParams());
     db::Transaction tr(database);
     tr.start();
     db::Statement(database, tr, "DELETE FROM ACCREG").execute();
@@ -357,7 +351,7 @@ TEST_F(DataInfoDatabaseTest, MissingSettingsRowReadsAsOrdinaryData) {
 }
 
 TEST_F(DataInfoDatabaseTest, DatabaseWithoutTheTablesFails) {
-    db::Database database = db::Database::create(databaseFile(), Embedded());
+    db::Database database = db::Database::create(databaseFile(), test::EmbeddedParams());
     db::Transaction tr(database);
     TDataInfomationRec rec;
     EXPECT_FALSE(FillDataInfoFromDatabase(database, tr, rec));

@@ -1,7 +1,7 @@
 // The data module's queries on real system and user databases.
 #include <gtest/gtest.h>
 
-#include "data_module_fixture.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::data::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "data/server_files.h"
-#include "data_module_fixture.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::data::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "data_module_fixture.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::data::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/ini_file.h"
 #include "data/data_info.h"
-#include "data_module_fixture.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::data::test {
 namespace {

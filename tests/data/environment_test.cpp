@@ -12,6 +12,7 @@
 
 #include "core/app_info.h"
 #include "core/ini_file.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace karuneo::data {
@@ -19,29 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for one scope and restores the old value afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using karuneo::test::ScopedEnv;
 
 const std::string kDisplayName = "カルネオ連動コンポーネント";
 

@@ -21,7 +21,8 @@
 #include "core/cp932.h"
 #include "data/fb_error_text.h"
 #include "data/system_def.h"
-#include "data_module_fixture.h"
+#include "support/data_module_fixture.h"
+#include "support/files.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -29,6 +30,7 @@ namespace karuneo::data {
 namespace {
 
 namespace fs = std::filesystem;
+using karuneo::test::ReadBytes;
 
 constexpr const char* kRestart =
     "\r\r[OK]ボタンを押すとアプリケーションの終了処理に入ります。（[OK]"
@@ -39,11 +41,6 @@ const std::string kNetworkLost = std::string(
                                      "何らかの原因でネットワークが物理的に切断されている か "
                                      "Firebirdサービス(RDBMS)との通信が切断されました。") +
                                  kRestart;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The lines of a CP932 file whose every line ends in CR LF, as UTF-8; fails the test on a bare
 // line end or bytes that are not CP932.

@@ -2,7 +2,7 @@
 // editions, the bit switches and writing everything back.
 #include <gtest/gtest.h>
 
-#include "data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 #include "data/settings.h"
 
 namespace karuneo::data::test {

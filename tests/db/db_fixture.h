@@ -9,17 +9,13 @@
 #include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "support/embedded_params.h"
 #include "support/firebird_environment.h"
 #include "support/temp_dir.h"
 
 namespace karuneo::db::test {
 
-inline ConnectParams EmbeddedParams() {
-    ConnectParams p;
-    p.user = "SYSDBA";
-    p.password = "unused";  // the embedded engine does not check it
-    return p;
-}
+using karuneo::test::EmbeddedParams;
 
 class DbTest : public ::testing::Test {
 protected:

@@ -18,17 +18,11 @@
 #include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
+#include "support/embedded_params.h"
 #include "support/temp_dir.h"
 
 namespace karuneo {
 namespace {
-
-db::ConnectParams Params() {
-    db::ConnectParams params;
-    params.user = "SYSDBA";
-    params.password = "masterkey";
-    return params;
-}
 
 // A tiny sole proprietor's books, fiscal year 2024, kept from the first month (KAISINO 1). The
 // procedure returns KISHU0 and the ZANP columns whatever the start month, so they are filled
@@ -153,7 +147,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<test::TempDir>();
         db_ = std::make_unique<db::Database>(
-            db::Database::create((dir_->path() / "qxacc.fdb").string(), Params()));
+            db::Database::create((dir_->path() / "qxacc.fdb").string(), test::EmbeddedParams()));
         db::ExecuteScript(*db_, schema::UserSchemaSql());
         db::ExecuteScript(*db_, kBook);
     }
@@ -191,6 +185,9 @@ protected:
         }
         throw std::runtime_error("statement line " + std::to_string(mstrec) + " not returned");
     }
+    // The line refers into the rows: rows that die at the end of the statement would leave it
+    // dangling.
+    static const SourceRow& Line(std::vector<SourceRow>&& rows, int mstrec) = delete;
 
     static std::unique_ptr<test::TempDir> dir_;
     static std::unique_ptr<db::Database> db_;
@@ -321,12 +318,14 @@ TEST_F(BalanceSourceTest, PreviousYearAndMonthsBeforeTheBooks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("TAX ") + std::to_string(c.tax) + " ZENTAX " + std::to_string(c.zentax) +
                      " line " + std::to_string(c.mstrec) + " " + c.column);
-        EXPECT_EQ(Line(Load(c.tax, c.zentax), c.mstrec).amount.at(c.column), Yen(c.expected));
+        const std::vector<SourceRow> rows = Load(c.tax, c.zentax);
+        EXPECT_EQ(Line(rows, c.mstrec).amount.at(c.column), Yen(c.expected));
     }
 
     // Books beginning in month 4: the fiscal-year opening and the four periods before the
     // books add up to the opening of the books.
-    const SourceRow& cash = Line(Load(0, -1), 1);
+    const std::vector<SourceRow> rows = Load(0, -1);
+    const SourceRow& cash = Line(rows, 1);
     Amount sum = cash.amount.at("KISHU0");
     for (int n = 1; n <= 4; ++n) sum += cash.amount.at(Column("ZANP", n));
     EXPECT_EQ(sum, cash.amount.at("KAISIZAN"));
@@ -399,7 +398,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = std::make_unique<test::TempDir>();
         db_ = std::make_unique<db::Database>(
-            db::Database::create((dir_->path() / "qxacc.fdb").string(), Params()));
+            db::Database::create((dir_->path() / "qxacc.fdb").string(), test::EmbeddedParams()));
         db::ExecuteScript(*db_, schema::UserSchemaSql());
         db::ExecuteScript(*db_, kMidYearBook);
     }
@@ -465,7 +464,7 @@ TEST_F(MidYearSourceTest, TaxExclusiveOpeningsLeaveTheirTaxWithTheTaxAccounts) {
 class SystemSchemaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_ = db::Database::create((dir_.path() / "qxaccdef.fdb").string(), Params());
+        db_ = db::Database::create((dir_.path() / "qxaccdef.fdb").string(), test::EmbeddedParams());
         db::ExecuteScript(db_, schema::SystemSchemaSql());
     }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/acc_info.h"
-#include "data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 #include "engine/calendar.h"
 
 namespace karuneo::data::test {

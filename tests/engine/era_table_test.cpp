@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo {
 namespace {

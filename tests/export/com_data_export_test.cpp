@@ -9,20 +9,17 @@
 
 #include "core/cp932.h"
 #include "core/ini_file.h"
-#include "export_job_fixture.h"
+#include "support/export_job_fixture.h"
 #include "platform/output_path.h"
+#include "support/files.h"
 #include "support/xml_reader.h"
 
 namespace karuneo::exporting {
 namespace {
 
 namespace fs = std::filesystem;
+using karuneo::test::ReadBytes;
 using testing::ExportWorld;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(ExportKinds, SectionsAndSelectionKinds) {
     struct Case {

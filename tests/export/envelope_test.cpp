@@ -2,7 +2,7 @@
 
 #include "core/date.h"
 #include "export/com_data_export.h"
-#include "export_job_fixture.h"
+#include "support/export_job_fixture.h"
 #include "support/xml_reader.h"
 
 namespace karuneo::exporting {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/cp932.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "support/xml_reader.h"
 
@@ -14,17 +15,8 @@ namespace karuneo::exporting {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    return names;
-}
+using karuneo::test::FolderNames;
+using karuneo::test::ReadBytes;
 
 TEST(XmlSaveDocEscape, TableIsAppliedOnceToEveryCharacter) {
     struct Case {
@@ -165,7 +157,7 @@ TEST(XmlSaveDocSave, WritesAndReplacesWithoutLeavingTemporaries) {
     doc.SaveToFile(target);
     doc.SaveToFile(target);  // a second save writes the whole document again
     EXPECT_EQ(ReadBytes(target), doc.ToBytes());
-    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"out.xml"});
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"out.xml"});
 }
 
 TEST(XmlSaveDocSave, FailureLeavesNoFileAndNoTemporary) {
@@ -189,7 +181,7 @@ TEST(XmlSaveDocSave, FailureLeavesNoFileAndNoTemporary) {
     for (const auto& c : cases) {
         EXPECT_THROW(doc.SaveToFile(c.target), EXmlError) << c.what;
     }
-    auto entries = FolderEntries(dir.path());
+    auto entries = FolderNames(dir.path());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"folder", "plain", "protected.xml"}));
     EXPECT_EQ(ReadBytes(dir.path() / "protected.xml"), "kept");

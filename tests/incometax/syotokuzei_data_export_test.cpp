@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "../data/data_module_fixture.h"
-#include "../export/export_job_fixture.h"
+#include "support/data_module_fixture.h"
+#include "support/export_job_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/journal_generator.h"
@@ -28,13 +28,7 @@ using test::ParseXml;
 class SyotokuzeiExport : public data::test::DataModuleTest {
 protected:
     void open() {
-        const admin::Books books = admin::GenerateBooks(admin::BooksKind::General, 2023, 7, 600);
-        admin::UserDatabaseOptions o;
-        o.folder = dir.path() / "gen";
-        o.login = dm.ConnectionParams();
-        admin::CreateUserDatabase(o, books);
-        ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
-        ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
+        openGenerated(admin::GenerateBooks(admin::BooksKind::General, 2023, 7, 600));
     }
 
     std::unique_ptr<TSyotokuzeiDataExport> makeJob(std::string output = {}) {

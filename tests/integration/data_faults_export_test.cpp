@@ -15,25 +15,15 @@
 #include "core/ini_file.h"
 #include "integration/export_process.h"
 #include "integration/golden_books.h"
+#include "support/files.h"
 #include "support/xml_reader.h"
 
 namespace karuneo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    return names;
-}
+using karuneo::test::FolderNames;
+using karuneo::test::ReadBytes;
 
 class DataFaultsExport : public test::ExportProcessTest {
 protected:

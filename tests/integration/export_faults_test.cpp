@@ -19,27 +19,19 @@
 #include "db/transaction.h"
 #include "integration/export_process.h"
 #include "integration/golden_books.h"
+#include "support/files.h"
 #include "support/xml_reader.h"
 
 namespace karuneo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using karuneo::test::ReadBytes;
 
 // Runs `read` in a transaction on the user database, as the programs' login.
 template <typename Read>
 void ReadFrom(const fs::path& database, Read read) {
-    db::ConnectParams login;
-    login.user = DefaultDbUser();
-    login.password = DefaultDbPassword();
-    db::Database db = db::Database::attach(database.string(), login);
+    db::Database db = db::Database::attach(database.string(), WithDefaultLogin<db::ConnectParams>());
     {
         db::Transaction tr(db);
         tr.start();

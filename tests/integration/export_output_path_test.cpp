@@ -11,6 +11,7 @@
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "integration/child_process.h"
+#include "support/files.h"
 #include "integration/export_process.h"
 #include "support/xml_reader.h"
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 using test::ChildEnd;
 using test::ChildProcess;
 using test::FolderNames;
-using test::ReadFileBytes;
+using test::ReadBytes;
 
 mode_t ModeOf(const fs::path& path) {
     struct stat st {};
@@ -37,7 +38,7 @@ protected:
         fs::create_directories(out_);
         fs::create_directories(dir_.path() / "home");
         ASSERT_EQ(exportTo(dir_.path() / "reference.xml").code, 0) << log_;
-        reference_ = ReadFileBytes(dir_.path() / "reference.xml");
+        reference_ = ReadBytes(dir_.path() / "reference.xml");
         test::ReadXmlFile(dir_.path() / "reference.xml");
     }
 
@@ -53,7 +54,7 @@ protected:
         ::umask(previous);
         EXPECT_TRUE(child.started());
         ChildEnd end = child.Wait();
-        log_ = ReadFileBytes(dir_.path() / "log.txt");
+        log_ = ReadBytes(dir_.path() / "log.txt");
         return end;
     }
 
@@ -115,7 +116,7 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
     };
     for (const auto& c : cases) {
         const fs::path out = c.make();
-        const std::string before = c.guarded.empty() ? std::string() : ReadFileBytes(c.guarded);
+        const std::string before = c.guarded.empty() ? std::string() : ReadBytes(c.guarded);
         const auto statusBefore = fs::symlink_status(out).type();
         const ChildEnd end = exportTo(out);
         EXPECT_TRUE(end.exited && end.code == 2) << c.what << "\n" << log_;
@@ -125,7 +126,7 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
         EXPECT_EQ(log_.find("connecting"), std::string::npos)
             << c.what << ": refused before reading the data";
         if (!c.guarded.empty()) {
-            EXPECT_TRUE(ReadFileBytes(c.guarded) == before) << c.what;
+            EXPECT_TRUE(ReadBytes(c.guarded) == before) << c.what;
         }
         EXPECT_EQ(fs::symlink_status(out).type(), statusBefore) << c.what;
     }
@@ -146,7 +147,7 @@ TEST_F(ExportOutputPathTest, PathsThatWouldDestroyOrMisplaceAFileAreRefusedBefor
 
     // The data set took no harm: it exports as before.
     ASSERT_EQ(exportTo(out_ / "after.xml").code, 0) << log_;
-    EXPECT_TRUE(ReadFileBytes(out_ / "after.xml") == reference_);
+    EXPECT_TRUE(ReadBytes(out_ / "after.xml") == reference_);
     EXPECT_EQ(FolderNames(data_), (std::vector<std::string>{"qxacc.fdb", "qxacc.ini"}));
 }
 
@@ -174,7 +175,7 @@ TEST_F(ExportOutputPathTest, UsablePathsAreWrittenWholeWithTheRightPermissions) 
     for (const auto& c : cases) {
         const ChildEnd end = exportTo(c.out, c.umask);
         ASSERT_TRUE(end.exited && end.code == 0) << c.what << "\n" << log_;
-        EXPECT_TRUE(ReadFileBytes(c.written) == reference_) << c.what;
+        EXPECT_TRUE(ReadBytes(c.written) == reference_) << c.what;
         EXPECT_NO_THROW(test::ReadXmlFile(c.written)) << c.what;
         EXPECT_EQ(ModeOf(c.written), c.mode) << c.what;
     }

@@ -12,6 +12,7 @@
 #include "admin/user_database.h"
 #include "core/ini_file.h"
 #include "integration/child_process.h"
+#include "support/files.h"
 #include "integration/export_process.h"
 #include "support/xml_reader.h"
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 using test::ChildEnd;
 using test::ChildProcess;
 using test::FolderNames;
-using test::ReadFileBytes;
+using test::ReadBytes;
 
 constexpr int kRunsPerSignal = 20;
 
@@ -61,7 +62,7 @@ protected:
     ChildEnd exportOnce(const std::vector<std::string>& extra = {}) {
         auto child = startExport(extra);
         ChildEnd end = child->Wait();
-        log_ = ReadFileBytes(dir_.path() / "log.txt");
+        log_ = ReadBytes(dir_.path() / "log.txt");
         return end;
     }
 
@@ -97,7 +98,7 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
     admin::CreateUserDatabase(data_, admin::GenerateBooks(admin::BooksKind::General, 2025, 7, 3000));
     // The earlier good file is another export of the same books; the new one is this export.
     ASSERT_EQ(exportOnce({"--income-kind", "other"}).code, 0) << log_;
-    const std::string oldFile = ReadFileBytes(out_);
+    const std::string oldFile = ReadBytes(out_);
     EXPECT_NO_THROW(test::ReadXmlFile(out_));
     // Signals are spread over the length of the fastest of three whole runs, so that under a
     // busy machine's varying speed most of them still land inside a run.
@@ -107,7 +108,7 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
         ASSERT_EQ(full.code, 0) << log_;
         fastest = std::min(fastest, full.took);
     }
-    const std::string newFile = ReadFileBytes(out_);
+    const std::string newFile = ReadBytes(out_);
     ASSERT_NE(oldFile, newFile);
     EXPECT_NO_THROW(test::ReadXmlFile(out_));
     const auto runLength = std::chrono::duration_cast<std::chrono::microseconds>(fastest);
@@ -123,8 +124,8 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % runLength.count()));
             child->Signal(signal);
             const ChildEnd end = child->Wait();
-            const std::string log = ReadFileBytes(dir_.path() / "log.txt");
-            const std::string now = ReadFileBytes(out_);
+            const std::string log = ReadBytes(dir_.path() / "log.txt");
+            const std::string now = ReadBytes(out_);
             EXPECT_TRUE(now == oldFile || now == newFile) << context << ": " << now.size() << " bytes\n"
                                                           << log;
             const auto left = temporaries();
@@ -170,7 +171,7 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
 
     // Whatever happened, the data set exports again, to the same file, and nothing is left over.
     ASSERT_EQ(exportOnce().code, 0) << log_;
-    EXPECT_TRUE(ReadFileBytes(out_) == newFile);
+    EXPECT_TRUE(ReadBytes(out_) == newFile);
     EXPECT_EQ(dataStatus(), 1);
     EXPECT_EQ(temporaries(), std::vector<fs::path>{});
 }
@@ -180,7 +181,7 @@ TEST_F(ExportSignalsTest, KillsAndStopsAtRandomMomentsLeaveTheOldOrTheNewFile) {
 TEST_F(ExportSignalsTest, AClosedStandardErrorNeitherStopsNorBreaksTheRun) {
     admin::CreateUserDatabase(data_, admin::GenerateBooks(admin::BooksKind::General, 2025, 7, 200));
     ASSERT_EQ(exportOnce().code, 0) << log_;
-    const std::string reference = ReadFileBytes(out_);
+    const std::string reference = ReadBytes(out_);
     EXPECT_NO_THROW(test::ReadXmlFile(out_));
     const std::string program = KARUNEO_BINARY_DIR "/karuneo-export";
     std::string prefix;
@@ -200,12 +201,12 @@ TEST_F(ExportSignalsTest, AClosedStandardErrorNeitherStopsNorBreaksTheRun) {
         std::ofstream(script, std::ios::binary | std::ios::trunc) << c.command << "\n";
         const int status = std::system(("bash '" + script.string() + "'").c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": status " << status;
-        EXPECT_TRUE(ReadFileBytes(out_) == reference) << c.what;
+        EXPECT_TRUE(ReadBytes(out_) == reference) << c.what;
         EXPECT_EQ(dataStatus(), 1) << c.what;
     }
     // Nothing went astray into the database either.
     ASSERT_EQ(exportOnce().code, 0) << log_;
-    EXPECT_TRUE(ReadFileBytes(out_) == reference);
+    EXPECT_TRUE(ReadBytes(out_) == reference);
 }
 
 // create-data killed at a random moment leaves nothing that blocks making the data set again.
@@ -217,7 +218,7 @@ TEST_F(ExportSignalsTest, AKilledCreateDataCanBeRunAgain) {
                             "general", "--journals", "6000"},
                            env(), dir_.path() / "admin.txt");
         const ChildEnd end = child.Wait();
-        ASSERT_EQ(end.code, 0) << ReadFileBytes(dir_.path() / "admin.txt");
+        ASSERT_EQ(end.code, 0) << ReadBytes(dir_.path() / "admin.txt");
         // Most kills land inside the creation even when the machine is busier than it was now.
         length = std::chrono::duration_cast<std::chrono::microseconds>(end.took * 0.8);
     }
@@ -238,7 +239,7 @@ TEST_F(ExportSignalsTest, AKilledCreateDataCanBeRunAgain) {
                             "general", "--journals", "300"},
                            env(), dir_.path() / "admin.txt");
         const ChildEnd end = again.Wait();
-        const std::string log = ReadFileBytes(dir_.path() / "admin.txt");
+        const std::string log = ReadBytes(dir_.path() / "admin.txt");
         // Only a creation that had finished before the kill may make the second one refuse.
         if (complete)
             EXPECT_NE(log.find("already exists"), std::string::npos) << "run " << run << "\n" << log;

@@ -158,10 +158,7 @@ void GoldenBooks::write(const std::filesystem::path& folder) const {
 }
 
 void ExecuteOn(const std::filesystem::path& database, const std::vector<std::string>& statements) {
-    db::ConnectParams login;
-    login.user = DefaultDbUser();
-    login.password = DefaultDbPassword();
-    db::Database db = db::Database::attach(database.string(), login);
+    db::Database db = db::Database::attach(database.string(), WithDefaultLogin<db::ConnectParams>());
     {
         db::Transaction tr(db);
         tr.start();

@@ -9,23 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.h"
+
 namespace karuneo::platform {
 namespace {
 
-// Sets an environment variable for one scope and restores the old value afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1); else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
-    }
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using karuneo::test::ScopedEnv;
 
 TEST(Folders, DataRootFollowsTheOverrideThenXdgThenHome) {
     ScopedEnv home("HOME", "/home/tester");

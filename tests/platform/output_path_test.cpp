@@ -8,18 +8,15 @@
 #include <fstream>
 #include <string>
 
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace karuneo::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using karuneo::test::WriteBytes;
 using P = TOutputPathProblem;
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 // The first 20 bytes of a database header page as the embedded engine writes it: page type 1,
 // page size 16384 at 16, on-disk structure 12 with the Firebird flag at 18.
@@ -54,7 +51,7 @@ TEST(FirebirdHeader, RecognisesTheHeaderPageAndNothingElse) {
     };
     for (const auto& c : cases) {
         const fs::path file = dir.path() / "f";
-        writeBytes(file, c.bytes);
+        WriteBytes(file, c.bytes);
         EXPECT_EQ(IsFirebirdDatabaseFile(file), c.database) << c.what;
     }
     EXPECT_FALSE(IsFirebirdDatabaseFile(dir.path() / "missing"));
@@ -73,8 +70,8 @@ protected:
     void SetUp() override {
         fs::create_directories(data / "sub");
         fs::create_directories(out);
-        writeBytes(data / "qxacc.fdb", Header());
-        writeBytes(data / "qxacc.ini", "[DATASTS]\r\nSTATUS=1\r\n");
+        WriteBytes(data / "qxacc.fdb", Header());
+        WriteBytes(data / "qxacc.ini", "[DATASTS]\r\nSTATUS=1\r\n");
     }
     test::TempDir dir;
     fs::path data = dir.path() / "data";
@@ -84,15 +81,15 @@ protected:
 TEST_F(OutputPathTest, RefusesEveryPathThatWouldDestroyOrMisplaceSomething) {
     fs::create_directory(out / "folder");
     ASSERT_EQ(::mkfifo((out / "fifo").c_str(), 0644), 0);
-    writeBytes(out / "copy.fdb", Header());
-    writeBytes(out / "protected.xml", "kept");
+    WriteBytes(out / "copy.fdb", Header());
+    WriteBytes(out / "protected.xml", "kept");
     fs::permissions(out / "protected.xml", fs::perms::owner_read | fs::perms::group_read);
     fs::create_symlink(data / "qxacc.fdb", out / "to-database.xml");
     fs::create_symlink(data, out / "data-alias");
     fs::create_symlink("/karuneo-test-nothing.xml", out / "to-root.xml");
     fs::create_symlink("loop-b", out / "loop-a");
     fs::create_symlink("loop-a", out / "loop-b");
-    writeBytes(out / "plain", "x");
+    WriteBytes(out / "plain", "x");
 
     struct Case {
         const char* what;
@@ -141,7 +138,7 @@ TEST_F(OutputPathTest, RefusesEveryPathThatWouldDestroyOrMisplaceSomething) {
 }
 
 TEST_F(OutputPathTest, AcceptsNewFilesEarlierFilesAndLinksToThemWithTheirTarget) {
-    writeBytes(out / "earlier.xml", "<?xml version=\"1.0\"?><REPORT/>");
+    WriteBytes(out / "earlier.xml", "<?xml version=\"1.0\"?><REPORT/>");
     fs::create_symlink("earlier.xml", out / "link.xml");
     struct Case {
         const char* what;

@@ -1,4 +1,5 @@
 #include "platform/stop_signals.h"
+#include "support/run_in_child.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,19 +11,11 @@
 
 namespace karuneo::platform {
 namespace {
-
-// Runs `body` in a child process and gives its exit code, -1 when a signal ended it.
-int runInChild(const std::function<int()>& body) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using karuneo::test::RunInChild;
 
 TEST(StopSignals, StopSignalsReachTheTokenAndABrokenPipeEndsNothing) {
     // In a child: should the handlers not be in place, the signals end it, not the test program.
-    const int rc = runInChild([] {
+    const int rc = RunInChild([] {
         TStopToken token;
         {
             TStopSignals signals(token);
@@ -52,7 +45,7 @@ TEST(StopSignals, StopSignalsReachTheTokenAndABrokenPipeEndsNothing) {
 }
 
 TEST(StopSignals, ClosedStandardStreamsAreOpenedOnNullSoNoFileTakesTheirNumbers) {
-    const int rc = runInChild([] {
+    const int rc = RunInChild([] {
         ::close(0);
         ::close(2);
         OpenMissingStandardStreams();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "export/export_job_fixture.h"
+#include "support/export_job_fixture.h"
 
 namespace karuneo::shell {
 namespace {

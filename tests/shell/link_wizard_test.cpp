@@ -12,6 +12,7 @@
 #include "platform/output_path.h"
 #include "shell/export_setup.h"
 #include "support/link_world.h"
+#include "support/scripted_messages.h"
 
 namespace karuneo::shell {
 namespace {
@@ -21,33 +22,6 @@ using admin::BooksKind;
 using data::Answer;
 using data::Buttons;
 using data::DialogType;
-
-// Records every box; questions (boxes with a choice) take their answers from the script and,
-// when it runs out, the answer that ends the question (Cancel, No), so no loop of questions
-// goes on for ever.
-class Answers final : public data::TMessages {
-public:
-    struct Shown {
-        DialogType type;
-        std::string text;
-        Buttons buttons;
-    };
-    void answer(Answer a) { script_.push_back(a); }
-    Answer show(DialogType type, const std::string& text, Buttons buttons) override {
-        shown.push_back({type, text, buttons});
-        if (buttons == Buttons::Ok) return Answer::Ok;
-        if (!script_.empty()) {
-            const Answer a = script_.front();
-            script_.erase(script_.begin());
-            return a;
-        }
-        return buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
-    }
-    std::vector<Shown> shown;
-
-private:
-    std::vector<Answer> script_;
-};
 
 struct IdleCursor final : TBusyCursor {
     bool busy = false;
@@ -115,7 +89,7 @@ protected:
     }
 
     test::LinkWorld world;
-    Answers messages;
+    test::ScriptedMessages messages{test::ScriptedMessages::Unscripted::EndTheQuestion};
     IdleCursor cursor;
     TModuleLauncher launcher{cursor, messages};
     RecordingRunner recording;

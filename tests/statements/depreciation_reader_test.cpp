@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
@@ -25,13 +25,7 @@ protected:
         g.seed = 21;
         g.journalCount = 200;
         g.edgeCases = true;
-        const admin::Books books = admin::GenerateBooks(g);
-        admin::UserDatabaseOptions o;
-        o.folder = dir.path() / "gen";
-        o.login = dm.ConnectionParams();
-        admin::CreateUserDatabase(o, books);
-        ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
-        ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
+        openGenerated(admin::GenerateBooks(g));
     }
 
     static const TGenkaSyokyakuRec* Find(const TGenkaSyokyakuRecArray& list, const std::string& name) {

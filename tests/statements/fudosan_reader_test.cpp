@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/journal_generator.h"
@@ -23,12 +23,7 @@ class FudosanReader : public data::test::DataModuleTest {
 protected:
     void open(int journalCount = 300) {
         books = admin::GenerateBooks(admin::BooksKind::RealEstate, 2023, 31, journalCount);
-        admin::UserDatabaseOptions o;
-        o.folder = dir.path() / "gen";
-        o.login = dm.ConnectionParams();
-        admin::CreateUserDatabase(o, books);
-        ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
-        ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
+        openGenerated(books);
     }
 
     // Replaces the property table by `count` rows numbered in reverse insertion order, so that the

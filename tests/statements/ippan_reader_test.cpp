@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "../data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/chart.h"
@@ -83,12 +83,7 @@ class IppanReader : public data::test::DataModuleTest {
 protected:
     void open(int journalCount = 1200) {
         books = admin::GenerateBooks(admin::BooksKind::General, 2023, 21, journalCount);
-        admin::UserDatabaseOptions o;
-        o.folder = dir.path() / "gen";
-        o.login = dm.ConnectionParams();
-        admin::CreateUserDatabase(o, books);
-        ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
-        ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
+        openGenerated(books);
     }
     Books books;
 };

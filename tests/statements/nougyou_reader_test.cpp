@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "../data/data_module_fixture.h"
+#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/journal_generator.h"
@@ -26,12 +26,7 @@ class NougyouReader : public data::test::DataModuleTest {
 protected:
     void open(int journalCount = 300) {
         books = admin::GenerateBooks(admin::BooksKind::Agriculture, 2023, 7, journalCount);
-        admin::UserDatabaseOptions o;
-        o.folder = dir.path() / "farm";
-        o.login = dm.ConnectionParams();
-        admin::CreateUserDatabase(o, books);
-        ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
-        ASSERT_TRUE(data::fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
+        openGenerated(books, "farm");
     }
 
     // Replaces the generated schedules with the rows each test names.

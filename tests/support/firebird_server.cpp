@@ -206,12 +206,7 @@ std::string FirebirdServer::host() const { return "localhost/" + std::to_string(
 std::string FirebirdServer::databaseName(const fs::path& file) const { return host() + ":" + file.string(); }
 std::string FirebirdServer::serviceManager() const { return host() + ":service_mgr"; }
 
-db::ConnectParams FirebirdServer::login() const {
-    db::ConnectParams p;
-    p.user = DefaultDbUser();
-    p.password = DefaultDbPassword();
-    return p;
-}
+db::ConnectParams FirebirdServer::login() const { return WithDefaultLogin<db::ConnectParams>(); }
 
 db::ConnectParams FirebirdServer::sysdba() const {
     db::ConnectParams p;

@@ -20,37 +20,12 @@
 #include "core/app_info.h"
 #include "platform/registry.h"
 #include "shell/app_session.h"
+#include "support/files.h"
 #include "support/firebird_environment.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace karuneo::test {
-
-class ScopedEnvVar {
-public:
-    ScopedEnvVar(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvVar() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvVar(const ScopedEnvVar&) = delete;
-    ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Data sets shared by the tests of one program; made on first use.
 inline std::filesystem::path SharedDataSet(admin::BooksKind kind) {
@@ -88,8 +63,8 @@ public:
 
 private:
     TempDir dir_;
-    ScopedEnvVar dataRoot_{"KARUNEO_DATA_ROOT", (dir_.path() / "common").string()};
-    ScopedEnvVar registry_{"KARUNEO_REGISTRY", (dir_.path() / "registry.ini").string()};
+    ScopedEnv dataRoot_{"KARUNEO_DATA_ROOT", (dir_.path() / "common").string()};
+    ScopedEnv registry_{"KARUNEO_REGISTRY", (dir_.path() / "registry.ini").string()};
 };
 
 }  // namespace karuneo::test

@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <string>
 
+#include "admin/books.h"
+#include "admin/database_file.h"
 #include "admin/schema_text.h"
 #include "admin/system_database.h"
+#include "admin/user_database.h"
 #include "core/app_info.h"
 #include "core/date.h"
 #include "core/login_defaults.h"
 #include "data/data_module.h"
 #include "data/error_report.h"
+#include "data/acc_info.h"
 #include "data/app_context.h"
-#include "db/script.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "support/firebird_environment.h"
@@ -102,17 +105,20 @@ protected:
     static fs::path userSchemaTemplate() {
         static karuneo::test::TempDir templateDir;
         const fs::path file = templateDir.path() / "template.fdb";
-        if (!fs::exists(file)) {
-            db::ConnectParams p;
-            p.user = DefaultDbUser();
-            p.password = DefaultDbPassword();
-            p.lcCtype = "SJIS_0208";
-            p.pageSize = 16384;
-            db::Database d = db::Database::create(file.string(), p);
-            db::ExecuteScript(d, schema::UserSchemaSql());
-            d.detach();
-        }
+        if (!fs::exists(file))
+            admin::CreateDatabaseFile(file, WithDefaultLogin<db::ConnectParams>(), schema::UserSchemaSql());
         return file;
+    }
+
+    // Writes generated books as the data set in dir/<name>, connects the data module to it and
+    // loads its accounting information as of 1 February 2024 (after the books' year).
+    void openGenerated(const admin::Books& books, const std::string& name = "gen") {
+        admin::UserDatabaseOptions o;
+        o.folder = dir.path() / name;
+        o.login = dm.ConnectionParams();
+        admin::CreateUserDatabase(o, books);
+        ASSERT_TRUE(dm.fnAccDatConnected({}, o.folder.string()));
+        ASSERT_TRUE(fnGetAccInfo(dm, EncodeDateOrZero(2024, 2, 1)));
     }
 
     // Runs statements on the open user database of the data module in a transaction of their own.

@@ -11,6 +11,7 @@
 #include "data/app_context.h"
 #include "export/com_data_export.h"
 #include "platform/registry.h"
+#include "support/scoped_env.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -26,26 +27,6 @@ public:
         ++bodyCalls;
         if (body) body(doc);
     }
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 class ExportWorld {
@@ -75,7 +56,7 @@ public:
 private:
     data::TAppContext context_;
     test::TempDir dir_;
-    ScopedEnv env_{"KARUNEO_DATA_ROOT", (dir_.path() / "common").string()};
+    test::ScopedEnv env_{"KARUNEO_DATA_ROOT", (dir_.path() / "common").string()};
 };
 
 }  // namespace karuneo::exporting::testing
