@@ -6,7 +6,7 @@
 #include "export/com_data_export.h"
 #include "incometax/fudosan_body.h"
 #include "incometax/ippan_layout.h"
-#include "incometax/ippan_schedules.h"
+#include "incometax/ippan_body.h"
 #include "incometax/nougyou_body.h"
 #include "incometax/syotokuzei_text.h"
 

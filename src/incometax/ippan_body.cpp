@@ -1,4 +1,4 @@
-#include "incometax/ippan_schedules.h"
+#include "incometax/ippan_body.h"
 
 #include <array>
 #include <string>
