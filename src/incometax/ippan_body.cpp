@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "incometax/ippan_layout.h"
 #include "incometax/schedule_rows.h"
 #include "incometax/syotokuzei_text.h"
 
@@ -16,6 +18,7 @@ using statements::TKojinKessansyoRec;
 using statements::TKyuyoChinginRec;
 using statements::TRisiWaribikiRec;
 using statements::TSenjyusyaKyuyoRec;
+using statements::TTaisyakuTaisyouhyoRec;
 using statements::TZeirisiHousyuuRec;
 
 namespace {
@@ -65,9 +68,38 @@ constexpr int kSenjyuPersons = 5;
 constexpr int kPayeeRows = 2;
 constexpr int kNoteLines = 5;
 
-}  // namespace
+// Rows of the copy tables: the lines before the final ones, which are never written.
+constexpr int kSonekiCopyRows = 44;
+constexpr int kSeizoCopyRows = 25;
 
-void WriteIppanSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansyoRec& rec) {
+template <typename Table>
+void CopyByTable(const std::vector<int>& copyTable, const Table& lines, std::vector<Amount>& out) {
+    for (std::size_t i = 0; i < copyTable.size(); ++i) {
+        if (copyTable[i] == kNotWritten) continue;
+        out.at(static_cast<std::size_t>(copyTable[i])) = lines[static_cast<int>(i) + 1].Kingaku;
+    }
+}
+
+template <typename Elements>
+void WriteAmounts(TXmlSaveDoc& doc, TXmlNode parent, const Elements& elements,
+                  const std::vector<Amount>& values) {
+    std::size_t i = 0;
+    for (const auto& e : elements) doc.AddValue(parent, e.element, AmountText(values.at(i++)));
+}
+
+template <typename Elements, typename Table>
+void WriteNames(TXmlSaveDoc& doc, TXmlNode parent, const Elements& elements, const Table& lines) {
+    for (const auto& e : elements)
+        doc.AddValue(parent, e.element, FixedWidthText(lines[e.line].Name, kSpareNameWidth));
+}
+
+const TTaisyakuTaisyouhyoRec& TaisyakuLine(const TKojinKessansyoRec& rec, TTaisyakuSide side, int line) {
+    return side == TTaisyakuSide::Sisan ? rec.Sisan[line] : rec.Fusai[line];
+}
+
+// The eight schedules, in their order, as children of `parent` (the income-kind element).
+// Nothing is skipped for being empty: every row element is written with every child.
+void WriteSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansyoRec& rec) {
     TXmlNode kyuryou = doc.AddGroup(parent, "KYUURYOUTINGIN");
     WriteRows(doc, kyuryou, "KYUURYOU_UTIWAKE", rec.Kyuyo, kKyuyoPersons, kKyuryouChildren);
     WriteChildren(doc, kyuryou, kKyuryouSonotaChildren, rec.Kyuyo[kKyuyoSonotaRow]);
@@ -88,6 +120,60 @@ void WriteIppanSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansy
     TXmlNode tokusyu = doc.AddGroup(parent, "TOKUSYUJIJOU");
     for (int i = 1; i <= kNoteLines; ++i)
         doc.AddValue(tokusyu, "TOKUSYUJIJOU" + std::to_string(i), FixedWidthText(rec.Note[i], kNoteWidth));
+}
+
+}  // namespace
+
+void CopyIppan(const TKojinKessansyoRec& rec, std::vector<Amount>& soneki, std::vector<Amount>& tukibetu,
+               std::vector<Amount>& taisyaku, std::vector<Amount>& seizo) {
+    soneki.assign(kSonekiAmounts.size(), Amount());
+    tukibetu.assign(kTukibetuAmounts.size(), Amount());
+    taisyaku.assign(TaisyakuAmounts().size(), Amount());
+    seizo.assign(kSeizoAmounts.size(), Amount());
+
+    static const std::vector<int> sonekiCopy = CopyTable(kSonekiAmounts, kSonekiCopyRows);
+    static const std::vector<int> seizoCopy = CopyTable(kSeizoAmounts, kSeizoCopyRows);
+    CopyByTable(sonekiCopy, rec.Soneki, soneki);
+    CopyByTable(seizoCopy, rec.Seizo, seizo);
+
+    for (std::size_t i = 0; i < kTukibetuAmounts.size(); ++i) {
+        const auto& e = kTukibetuAmounts[i];
+        const auto& row = rec.Tukibetu[e.row];
+        tukibetu[i] = e.side == TTukiSide::Uriage ? row.Uriage : row.Siire;
+    }
+    const auto& elements = TaisyakuAmounts();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const auto& e = elements[i];
+        const TTaisyakuTaisyouhyoRec& line = TaisyakuLine(rec, e.side, e.line);
+        taisyaku[i] = e.zan == TZan::Kishu ? line.KishuZan : line.KimatuZan;
+    }
+}
+
+void WriteIppan(TXmlSaveDoc& doc, TXmlNode data, std::string_view bodyElement, const TKojinKessansyoRec& rec,
+                const std::vector<Amount>& soneki, const std::vector<Amount>& tukibetu,
+                const std::vector<Amount>& taisyaku, const std::vector<Amount>& seizo, bool utiwake) {
+    TXmlNode body = doc.AddGroup(data, bodyElement);
+
+    TXmlNode sonekiNode = doc.AddGroup(body, "SONEKIKEISANSYO");
+    WriteAmounts(doc, sonekiNode, kSonekiAmounts, soneki);
+    WriteNames(doc, sonekiNode, kSonekiNames, rec.Soneki);
+
+    WriteAmounts(doc, doc.AddGroup(body, "TUKIBETUURIAGESHIIRE"), kTukibetuAmounts, tukibetu);
+
+    TXmlNode taisyakuNode = doc.AddGroup(body, "TAISYAKUTAISYOUHYO");
+    WriteAmounts(doc, taisyakuNode, TaisyakuAmounts(), taisyaku);
+    for (const TTaisyakuNameElement& e : kTaisyakuNames)
+        doc.AddValue(taisyakuNode, e.element,
+                     FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
+
+    TXmlNode seizoNode = doc.AddGroup(body, "SEIZOUGENKA");
+    WriteAmounts(doc, seizoNode, kSeizoAmounts, seizo);
+    WriteNames(doc, seizoNode, kSeizoNames, rec.Seizo);
+
+    if (utiwake) WriteSchedules(doc, body, rec);
+
+    TXmlNode other = doc.AddGroup(body, "OTHER");
+    doc.AddValue(other, "KANYUUDANTAIMEI", rec.AoKanyu);
 }
 
 }  // namespace karuneo::incometax
