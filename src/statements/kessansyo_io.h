@@ -1,6 +1,5 @@
-// Statement readers: the shared base (balance computation, lists) and the general statement reader,
-// which combines the year's balances from the engine with the blue-return statement tables of the
-// user database.
+// The shared base of the statement readers: the year's balances from the engine, the query steps
+// and the statement tables that the general, real-estate and agriculture readers have in common.
 #pragma once
 
 #include <functional>
@@ -10,8 +9,8 @@
 #include "db/statement.h"
 #include "engine/balance.h"
 #include "statements/depreciation.h"
-#include "statements/ippan_placement.h"
 #include "statements/kessansyo_records.h"
+#include "statements/placement_common.h"
 
 namespace karuneo::data {
 class TDM;
@@ -130,26 +129,6 @@ protected:
     data::TDM& dm_;
     db::Transaction* tr_;
     std::string failureDetail_;
-};
-
-class TIppanKessansyoIO : public TKojinKessansyoIO {
-public:
-    explicit TIppanKessansyoIO(data::TDM& dm);
-
-    // Resets the record, computes the balances and loads. 1 on success, 0 after a reported failure.
-    [[nodiscard]] int ReadKessansyo(int mode);
-    // The load proper (balances already computed). 1 on success, 0 after a reported failure; the
-    // record then keeps what was read so far and must not be written anywhere.
-    [[nodiscard]] int SelectIppan(int mode);
-    void CalcIppan();
-    void ReadGenka();
-
-    TKojinKessansyoRec Rec;
-
-private:
-    void ReadHeader();
-    void ReadUriage();
-    void ReadExterks(bool manual);
 };
 
 }  // namespace karuneo::statements
