@@ -29,31 +29,15 @@ TIppanKessansyoIO::TIppanKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) {
 }
 
 int TIppanKessansyoIO::ReadKessansyo(int mode) {
-    ClearKessansyo(Rec, dm_.AccInf);
-    GenkaList.clear();
-    SyougakuList.clear();
-    if (!MakeBalance()) return 0;
+    if (!ResetAndMakeBalance(Rec)) return 0;
     return SelectIppan(mode);
 }
 
-void TIppanKessansyoIO::ReadHeader() {
-    const TSinkokuRow row = ReadSinkoku(kHeaderSql, Rec);
-    Rec.Kuriire1 = row.Kuriire1;
-    Rec.Kuriire2 = row.Kuriire2;
-    Rec.Kuriire3 = row.Kuriire3;
-    Rec.Kuriire4 = row.Kuriire4;
-    Rec.Kuriire5 = row.Kuriire5;
-    Rec.GyoushuKubun = row.GyoushuKubun;
-    Rec.Hasuu = row.Hasuu;
-    Rec.KoujoKubun = row.KoujoKubun;
-    Rec.Koujo6 = row.Koujo6;
-}
+void TIppanKessansyoIO::ReadHeader() { TakeReserveAndDeduction(ReadSinkoku(kHeaderSql, Rec), Rec); }
 
 void TIppanKessansyoIO::ReadGenka() {
     constexpr int kRoom = 11;
-    const TGenkaSchedule schedule = ReadGenkaRows(&Rec.Genka[1], kRoom);
-    Rec.GenkaBessi = schedule.GenkaBessi;
-    Rec.GenkaSyougaku = schedule.GenkaSyougaku;
+    ReadGenkaRows(Rec, kRoom);
 }
 
 void TIppanKessansyoIO::ReadUriage() {

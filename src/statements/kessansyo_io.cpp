@@ -133,11 +133,21 @@ void TKojinKessansyoIO::SetTransaction(db::Transaction& tr) {
     Query = db::Statement(dm_.IBDatabaseDAT, tr);
 }
 
-void TKojinKessansyoIO::OpenQuery(const std::string& sql) {
+void TKojinKessansyoIO::PrepareQuery(const std::string& sql) {
     Query.setSql(sql);
     Query.prepare();
+}
+
+void TKojinKessansyoIO::OpenQuery(const std::string& sql) {
+    PrepareQuery(sql);
     Query.open();
 }
+
+void TKojinKessansyoIO::CloseQuery() {
+    if (Query.isOpen()) Query.close();
+}
+
+const data::TACCINF& TKojinKessansyoIO::AccInfo() const { return dm_.AccInf; }
 
 std::string TKojinKessansyoIO::KyuyoSql(int senjyu) {
     return "SELECT REC,NUMBER,SENJYU,SIMEI,TUZUKIGARA,NENREI,TUKISUU,KYUUYO,SHOUYO,GOUKEI,GENSEN FROM "
@@ -311,20 +321,20 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
             started = true;
         }
         body();
-        if (Query.isOpen()) Query.close();
+        CloseQuery();
         if (started) {
             started = false;
             tr_->commit();
         }
     } catch (const db::DatabaseError& e) {
         failureDetail_ = e.what();
-        if (Query.isOpen()) Query.close();
+        CloseQuery();
         data::ShowFbError(dm_, e, tag, kSelectMessage);
         commitIfStarted();
         return 0;
     } catch (const std::exception& e) {
         failureDetail_ = e.what();
-        if (Query.isOpen()) Query.close();
+        CloseQuery();
         data::ShowErrorDetail(dm_, kSelectMessage, e.what(), data::DialogType::Error);
         commitIfStarted();
         return 0;
