@@ -101,9 +101,9 @@ void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TFudosanKessansyoRec&
                     const statements::TFudosanSyotokuRecArray& list) {
     WriteFudosanRows(doc, doc.AddGroup(body, "FUDOUSANSYUUNYUU"), list);
     WriteRows(doc, doc.AddGroup(body, "KYUURYOUTINGIN"), "KYUURYOU_UTIWAKE", rec.Kyuyo, kKyuyoRows,
-              kKyuryouChildren);
+              kKyuyoChildren);
     // The one family employee: the row's children directly under the schedule.
-    WriteChildren(doc, doc.AddGroup(body, "SENJUUSYA"), kSenjuusyaChildren, rec.Senjyu[1]);
+    WriteChildren(doc, doc.AddGroup(body, "SENJUUSYA"), kSenjyusyaChildren, rec.Senjyu[1]);
     WriteRows(doc, doc.AddGroup(body, "TIDAIYATIN"), "TIDAI_UTIWAKE", rec.Tidai, kTidaiRows,
               kFudosanTidaiChildren);
     WriteRows(doc, doc.AddGroup(body, "KARIIREKINRISI"), "KARIIRE_UTIWAKE", rec.Risi, kRisiRows,

@@ -25,7 +25,7 @@ namespace {
 
 // clang-format off
 // Row 6 of the wages schedule (all other employees) goes straight under the schedule.
-const std::array<TChild<TKyuyoChinginRec>, 5> kKyuryouSonotaChildren = {{
+const std::array<TChild<TKyuyoChinginRec>, 5> kKyuyoSonotaChildren = {{
     {"SONOTA_NINBUN",        [](const TKyuyoChinginRec& r) { return r.Simei; }},  // head count as text
     {"SONOTA_JUUJITUKISUU",  [](const TKyuyoChinginRec& r) { return CountText(r.Tukisuu); }},
     {"SONOTA_KYUURYOU",      [](const TKyuyoChinginRec& r) { return AmountText(r.Kyuuyo); }},
@@ -100,12 +100,12 @@ const TTaisyakuTaisyouhyoRec& TaisyakuLine(const TKojinKessansyoRec& rec, TTaisy
 // The eight schedules, in their order, as children of `parent` (the income-kind element).
 // Nothing is skipped for being empty: every row element is written with every child.
 void WriteSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansyoRec& rec) {
-    TXmlNode kyuryou = doc.AddGroup(parent, "KYUURYOUTINGIN");
-    WriteRows(doc, kyuryou, "KYUURYOU_UTIWAKE", rec.Kyuyo, kKyuyoPersons, kKyuryouChildren);
-    WriteChildren(doc, kyuryou, kKyuryouSonotaChildren, rec.Kyuyo[kKyuyoSonotaRow]);
+    TXmlNode kyuyo = doc.AddGroup(parent, "KYUURYOUTINGIN");
+    WriteRows(doc, kyuyo, "KYUURYOU_UTIWAKE", rec.Kyuyo, kKyuyoPersons, kKyuyoChildren);
+    WriteChildren(doc, kyuyo, kKyuyoSonotaChildren, rec.Kyuyo[kKyuyoSonotaRow]);
 
-    TXmlNode senjuusya = doc.AddGroup(parent, "SENJUUSYA");
-    WriteRows(doc, senjuusya, "SENJUUSYA_UTIWAKE", rec.Senjyu, kSenjyuPersons, kSenjuusyaChildren);
+    TXmlNode senjyusya = doc.AddGroup(parent, "SENJUUSYA");
+    WriteRows(doc, senjyusya, "SENJUUSYA_UTIWAKE", rec.Senjyu, kSenjyuPersons, kSenjyusyaChildren);
 
     WriteChildren(doc, doc.AddGroup(parent, "KASIDAOREKURIIRE"), kKasidaoreChildren, rec);
     WriteChildren(doc, doc.AddGroup(parent, "AOIROKOUJO"), kAoiroKoujoChildren, rec);

@@ -171,7 +171,7 @@ void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TNougyouKessansyoRec&
     WriteRows(doc, yatoinin, "YATOININHI_UTIWAKE", rec.Yatoinin, 3, kYatoininChildren);
     WriteChildren(doc, yatoinin, kYatoininSonotaChildren, rec.Yatoinin[4]);
 
-    WriteRows(doc, doc.AddGroup(body, "SENJUUSYA"), "SENJUUSYA_UTIWAKE", rec.Senjyu, 4, kSenjuusyaChildren);
+    WriteRows(doc, doc.AddGroup(body, "SENJUUSYA"), "SENJUUSYA_UTIWAKE", rec.Senjyu, 4, kSenjyusyaChildren);
     WriteKajyugyuba(doc, body, rec, kishu, eras);
     WriteRows(doc, doc.AddGroup(body, "TINSYAKURYOU"), "TINSYAKURYOU_UTIWAKE", rec.Tinsyaku, 2,
               kTinsyakuChildren);

@@ -231,7 +231,7 @@ void SetTotalsAndState(const TGenkaSisanRow& row, const TAssetYear& a, TGenkaSis
     } else if (r.SyutokuInYear) {
         r.Jyoukyou = kJyoukyouSyutoku;
     } else if (a.book <= kYen) {
-        r.Jyoukyou = kJyoukyouSyoukyakuZumi;
+        r.Jyoukyou = kJyoukyouSyokyakuZumi;
     }
 }
 

@@ -40,18 +40,18 @@ TEST(IppanSchedulesTest, WrittenOnlyWithBreakdownsBetweenStatementAndOther) {
 
 TEST(IppanSchedulesTest, EmptyScheduleStillWritesEveryRowAndChild) {
     const XmlElement body = BuildBody(TKojinKessansyoRec{}, true);
-    const Names kyuryouRow = {"SIMEI", "NENREI", "JUUJITUKISUU", "KYUURYOU", "SYOUYO", "GENSENZEIGAKU"};
-    const XmlElement& kyuryou = body.at("KYUURYOUTINGIN");
-    ASSERT_EQ(kyuryou.children.size(), 5u + 5u);
+    const Names kyuyoRow = {"SIMEI", "NENREI", "JUUJITUKISUU", "KYUURYOU", "SYOUYO", "GENSENZEIGAKU"};
+    const XmlElement& kyuyo = body.at("KYUURYOUTINGIN");
+    ASSERT_EQ(kyuyo.children.size(), 5u + 5u);
     for (int i = 0; i < 5; ++i) {
-        const XmlElement& row = kyuryou.children[static_cast<std::size_t>(i)];
+        const XmlElement& row = kyuyo.children[static_cast<std::size_t>(i)];
         EXPECT_EQ(row.name, "KYUURYOU_UTIWAKE");
         EXPECT_EQ(row.attribute("COUNT"), std::to_string(i + 1));
-        EXPECT_EQ(row.childNames(), kyuryouRow);
+        EXPECT_EQ(row.childNames(), kyuyoRow);
         for (const auto& c : row.children) EXPECT_EQ(c.text, "") << c.name;
     }
-    const Names kyuryouNames = kyuryou.childNames();
-    EXPECT_EQ(Names(kyuryouNames.begin() + 5, kyuryouNames.end()),
+    const Names kyuyoNames = kyuyo.childNames();
+    EXPECT_EQ(Names(kyuyoNames.begin() + 5, kyuyoNames.end()),
               (Names{"SONOTA_NINBUN", "SONOTA_JUUJITUKISUU", "SONOTA_KYUURYOU", "SONOTA_SYOUYO",
                      "SONOTA_GENSENZEIGAKU"}));
 
