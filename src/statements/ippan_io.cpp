@@ -41,13 +41,10 @@ void TIppanKessansyoIO::ReadGenka() {
 }
 
 void TIppanKessansyoIO::ReadUriage() {
-    OpenQuery(kUriageSql);
-    while (Query.fetch()) {
-        TTukibetuRec* r = Rec.Tukibetu.Find(Query["REC"].asInt());
-        if (r == nullptr) continue;
-        r->Uriage = Query["URIAGE"].asAmount();
-        r->Siire = Query["SIIRE"].asAmount();
-    }
+    ReadNumberedRows(kUriageSql, "REC", Rec.Tukibetu, [](const db::Statement& q, TTukibetuRec& r) {
+        r.Uriage = q["URIAGE"].asAmount();
+        r.Siire = q["SIIRE"].asAmount();
+    });
 }
 
 void TIppanKessansyoIO::ReadExterks(bool manual) {
