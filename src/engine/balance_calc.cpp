@@ -205,7 +205,8 @@ void ClearRangeValues(std::vector<TBALANCE>& lines, int lastLine) {
 template <typename Line>
 void RangeOfLine(Line& l, int cls, int zeroOpening, int from, int to) {
     l.RangeOpen = zeroOpening == 1 ? Amount() : l.KAISIZAN;
-    for (int k = 1; k < from; ++k) l.RangeOpen += ByNature(cls, l.Kar[kCurrentBase + k], l.Kas[kCurrentBase + k]);
+    for (int k = 1; k < from; ++k)
+        l.RangeOpen += ByNature(cls, l.Kar[kCurrentBase + k], l.Kas[kCurrentBase + k]);
     for (int k = from; k <= to; ++k) {
         l.RangeDebit += l.Kar[kCurrentBase + k];
         l.RangeCredit += l.Kas[kCurrentBase + k];
@@ -330,15 +331,16 @@ double RoundPercent(double x) {
     return static_cast<double>(x >= 0 ? std::trunc(v + 0.5L) / 10 : std::trunc(v - 0.5L) / 10);
 }
 
-std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
-                          int to, const TCalcSettings& settings, TProfitNamer* namer,
-                          std::array<Amount, 17>* retainedEarnings) {
+std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind,
+                                 int from, int to, const TCalcSettings& settings, TProfitNamer* namer,
+                                 std::array<Amount, 17>* retainedEarnings) {
     if (settings.businessType) throw ENotSupported("医療法人データの集計には対応していません。");
     if (lastLine >= static_cast<int>(lines.size()) || lastLine < kFirstAccountLine - 1) {
         throw std::out_of_range("pcBalanceSheet_Calcu: last line outside the balance table");
     }
     std::string notice;
-    if (from < 1 && kind == 0) notice = "期間番号は「1～16」です。 [" + std::to_string(from) + "-" + std::to_string(to) + "]";
+    if (from < 1 && kind == 0)
+        notice = "期間番号は「1～16」です。 [" + std::to_string(from) + "-" + std::to_string(to) + "]";
     KindPeriods(kind, from, to);
     ClearRangeValues(lines, lastLine);
     if (from < 1 || to > 16 || from > to) {

@@ -81,7 +81,8 @@ bool PlaceInYear(const TGenkaSisanRow& row, const TAssetYear& a, TGenkaSisanResu
 // The regime the asset is depreciated under, from the year's end and the acquisition date.
 TGenkaSeido ChooseSeido(const TGenkaSisanRow& row, Date kimatu, Date acquired) {
     if (kimatu < kOldRulesEnd || acquired < kOldRulesEnd) return TGenkaSeido::kOld;
-    if (acquired < k200Start) return row.TEIRITU200 == 1 ? TGenkaSeido::kTeiritu200 : TGenkaSeido::kTeiritu250;
+    if (acquired < k200Start)
+        return row.TEIRITU200 == 1 ? TGenkaSeido::kTeiritu200 : TGenkaSeido::kTeiritu250;
     return (row.TEIRITU250 == 1 && row.TEIRITU200 != 1) ? TGenkaSeido::kTeiritu250 : TGenkaSeido::kTeiritu200;
 }
 
@@ -134,7 +135,8 @@ Amount BaseAmount(const TGenkaSisanRow& row, const TAssetYear& a) {
     if (row.ISINPKISOKIN != 0) return row.KISOKIN;
     if (method == kHouhouTeiritu) return a.book;
     if (method == kHouhouLease) return std::max(Amount{}, row.SYUTOKIN - row.ZANKAHOSYOUGAKU);
-    if (method == kHouhouTeigaku && a.oldRules) return engine::RoundAmount(engine::kRoundTruncate, row.SYUTOKIN * 0.9);
+    if (method == kHouhouTeigaku && a.oldRules)
+        return engine::RoundAmount(engine::kRoundTruncate, row.SYUTOKIN * 0.9);
     return row.SYUTOKIN;
 }
 
@@ -260,7 +262,8 @@ int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanRes
 
     r.Seido = ChooseSeido(row, a.kimatu, r.SyutokuDate);
     a.oldRules = r.Seido == TGenkaSeido::kOld;
-    const TTeirituTable table = r.Seido == TGenkaSeido::kTeiritu200 ? TTeirituTable::k200 : TTeirituTable::k250;
+    const TTeirituTable table =
+        r.Seido == TGenkaSeido::kTeiritu200 ? TTeirituTable::k200 : TTeirituTable::k250;
     a.rates = SyokyakuRitu(table, row.TAIYOUYY);
 
     SetRate(row, a, r);

@@ -69,9 +69,7 @@ void TFudosanKessansyoIO::ReadFudosanList() {
     CopyFudosanRows(Rec, FudosanList);
 }
 
-void TFudosanKessansyoIO::ReadGenka() {
-    ReadGenkaRows(Rec, fudosan::kGenkaRoom);
-}
+void TFudosanKessansyoIO::ReadGenka() { ReadGenkaRows(Rec, fudosan::kGenkaRoom); }
 
 void TFudosanKessansyoIO::ReadExterks(bool manual) {
     for (const TExterksRow& row : ReadExterksRows()) ApplyFudosanExterks(Rec, row, manual);

@@ -136,9 +136,7 @@ void TNougyouKessansyoIO::ReadIgai() {
     ReadItemRows("SONOTA", Rec.Sonota, FillIgai);
 }
 
-void TNougyouKessansyoIO::ReadGenka() {
-    ReadGenkaRows(Rec, nougyou::kGenkaRoom);
-}
+void TNougyouKessansyoIO::ReadGenka() { ReadGenkaRows(Rec, nougyou::kGenkaRoom); }
 
 void TNougyouKessansyoIO::ReadKajyu() {
     ReadNumberedRows(kKajyuSql, "REC", Rec.Kajyugyuba, FillKajyu);
