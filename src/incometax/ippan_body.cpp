@@ -7,6 +7,7 @@
 
 #include "incometax/ippan_layout.h"
 #include "incometax/schedule_rows.h"
+#include "incometax/statement_sections.h"
 #include "incometax/syotokuzei_text.h"
 
 namespace karuneo::incometax {
@@ -18,7 +19,6 @@ using statements::TKojinKessansyoRec;
 using statements::TKyuyoChinginRec;
 using statements::TRisiWaribikiRec;
 using statements::TSenjyusyaKyuyoRec;
-using statements::TTaisyakuTaisyouhyoRec;
 using statements::TZeirisiHousyuuRec;
 
 namespace {
@@ -72,31 +72,6 @@ constexpr int kNoteLines = 5;
 constexpr int kSonekiCopyRows = 44;
 constexpr int kSeizoCopyRows = 25;
 
-template <typename Table>
-void CopyByTable(const std::vector<int>& copyTable, const Table& lines, std::vector<Amount>& out) {
-    for (std::size_t i = 0; i < copyTable.size(); ++i) {
-        if (copyTable[i] == kNotWritten) continue;
-        out.at(static_cast<std::size_t>(copyTable[i])) = lines[static_cast<int>(i) + 1].Kingaku;
-    }
-}
-
-template <typename Elements>
-void WriteAmounts(TXmlSaveDoc& doc, TXmlNode parent, const Elements& elements,
-                  const std::vector<Amount>& values) {
-    std::size_t i = 0;
-    for (const auto& e : elements) doc.AddValue(parent, e.element, AmountText(values.at(i++)));
-}
-
-template <typename Elements, typename Table>
-void WriteNames(TXmlSaveDoc& doc, TXmlNode parent, const Elements& elements, const Table& lines) {
-    for (const auto& e : elements)
-        doc.AddValue(parent, e.element, FixedWidthText(lines[e.line].Name, kSpareNameWidth));
-}
-
-const TTaisyakuTaisyouhyoRec& TaisyakuLine(const TKojinKessansyoRec& rec, TTaisyakuSide side, int line) {
-    return side == TTaisyakuSide::Sisan ? rec.Sisan[line] : rec.Fusai[line];
-}
-
 // The eight schedules, in their order, as children of `parent` (the income-kind element).
 // Nothing is skipped for being empty: every row element is written with every child.
 void WriteSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansyoRec& rec) {
@@ -128,7 +103,6 @@ void CopyIppan(const TKojinKessansyoRec& rec, std::vector<Amount>& soneki, std::
                std::vector<Amount>& taisyaku, std::vector<Amount>& seizo) {
     soneki.assign(kSonekiAmounts.size(), Amount());
     tukibetu.assign(kTukibetuAmounts.size(), Amount());
-    taisyaku.assign(TaisyakuAmounts().size(), Amount());
     seizo.assign(kSeizoAmounts.size(), Amount());
 
     static const std::vector<int> sonekiCopy = CopyTable(kSonekiAmounts, kSonekiCopyRows);
@@ -141,12 +115,7 @@ void CopyIppan(const TKojinKessansyoRec& rec, std::vector<Amount>& soneki, std::
         const auto& row = rec.Tukibetu[e.row];
         tukibetu[i] = e.side == TTukiSide::Uriage ? row.Uriage : row.Siire;
     }
-    const auto& elements = TaisyakuAmounts();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const auto& e = elements[i];
-        const TTaisyakuTaisyouhyoRec& line = TaisyakuLine(rec, e.side, e.line);
-        taisyaku[i] = e.zan == TZan::Kishu ? line.KishuZan : line.KimatuZan;
-    }
+    CopyTaisyaku(rec, TaisyakuAmounts(), taisyaku);
 }
 
 void WriteIppan(TXmlSaveDoc& doc, TXmlNode data, std::string_view bodyElement, const TKojinKessansyoRec& rec,
@@ -162,9 +131,7 @@ void WriteIppan(TXmlSaveDoc& doc, TXmlNode data, std::string_view bodyElement, c
 
     TXmlNode taisyakuNode = doc.AddGroup(body, "TAISYAKUTAISYOUHYO");
     WriteAmounts(doc, taisyakuNode, TaisyakuAmounts(), taisyaku);
-    for (const TTaisyakuNameElement& e : kTaisyakuNames)
-        doc.AddValue(taisyakuNode, e.element,
-                     FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
+    WriteTaisyakuNames(doc, taisyakuNode, kTaisyakuNames, rec);
 
     TXmlNode seizoNode = doc.AddGroup(body, "SEIZOUGENKA");
     WriteAmounts(doc, seizoNode, kSeizoAmounts, seizo);
