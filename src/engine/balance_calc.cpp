@@ -166,22 +166,8 @@ void MidYearOpenings(std::vector<TBALANCE>& lines, int lastLine, const TCalcSett
         Total(lines, "8400").RangeCredit = lines[line3340].RangeClose - lines[line3340].RangeOpen;
 }
 
-}  // namespace
-
-double RoundPercent(double x) {
-    const long double v = static_cast<long double>(x) * 1000;
-    return static_cast<double>(x >= 0 ? std::trunc(v + 0.5L) / 10 : std::trunc(v - 0.5L) / 10);
-}
-
-std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
-                          int to, const TCalcSettings& settings, TProfitNamer* namer,
-                          std::array<Amount, 17>* retainedEarnings) {
-    if (settings.businessType) throw ENotSupported("医療法人データの集計には対応していません。");
-    if (lastLine >= static_cast<int>(lines.size()) || lastLine < kFirstAccountLine - 1) {
-        throw std::out_of_range("pcBalanceSheet_Calcu: last line outside the balance table");
-    }
-    std::string notice;
-    if (from < 1 && kind == 0) notice = "期間番号は「1～16」です。 [" + std::to_string(from) + "-" + std::to_string(to) + "]";
+// The fixed period range of a kind of range; kinds -1, 0 and 7 keep the given periods.
+void KindPeriods(int kind, int& from, int& to) {
     switch (kind) {
         case 1:
             from = 1, to = 4;
@@ -204,55 +190,54 @@ std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int
         default:
             break;
     }
-    // 1. Clear.
+}
+
+void ClearRangeValues(std::vector<TBALANCE>& lines, int lastLine) {
     for (int i = 0; i <= lastLine; ++i) {
         TBALANCE& b = lines[i];
         b.RangeOpen = b.RangeDebit = b.RangeCredit = b.RangeClose = b.RangeRatio = b.PriorAmount = Amount();
         for (THOJOUTIWAKE& h : b.HOJ) h.RangeOpen = h.RangeDebit = h.RangeCredit = h.RangeClose = Amount();
     }
-    if (from < 1 || to > 16 || from > to) {
-        if (from < 1 && kind == 0) return notice;  // the caller announces it; nothing to compute
-        throw std::out_of_range("期間番号は「1～16」です。 [" + std::to_string(from) + "-" +
-                                std::to_string(to) + "]");
-    }
+}
 
-    // 2. Each account line over the range.
+// The opening balance of a line or breakdown (its books' opening plus the periods before `from`,
+// by the nature of class `cls`) and the debits and credits of the range.
+template <typename Line>
+void RangeOfLine(Line& l, int cls, int zeroOpening, int from, int to) {
+    l.RangeOpen = zeroOpening == 1 ? Amount() : l.KAISIZAN;
+    for (int k = 1; k < from; ++k)
+        l.RangeOpen += ByNature(cls, l.Kar[kCurrentBase + k], l.Kas[kCurrentBase + k]);
+    for (int k = from; k <= to; ++k) {
+        l.RangeDebit += l.Kar[kCurrentBase + k];
+        l.RangeCredit += l.Kas[kCurrentBase + k];
+    }
+}
+
+// Each account line and its breakdowns over the range, with the prior year's amount.
+void AccountRanges(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from, int to) {
     for (int i = kFirstAccountLine; i <= lastLine; ++i) {
         TBALANCE& b = lines[i];
         const int cls = b.KMK.TAISHAKU;
-        b.RangeOpen = zeroOpening == 1 ? Amount() : b.KAISIZAN;
-        for (int k = 1; k < from; ++k)
-            b.RangeOpen += ByNature(cls, b.Kar[kCurrentBase + k], b.Kas[kCurrentBase + k]);
-        for (int k = from; k <= to; ++k) {
-            b.RangeDebit += b.Kar[kCurrentBase + k];
-            b.RangeCredit += b.Kas[kCurrentBase + k];
-        }
-        for (THOJOUTIWAKE& h : b.HOJ) {
-            h.RangeOpen = zeroOpening == 1 ? Amount() : h.KAISIZAN;
-            for (int k = 1; k < from; ++k)
-                h.RangeOpen += ByNature(cls, h.Kar[kCurrentBase + k], h.Kas[kCurrentBase + k]);
-            for (int k = from; k <= to; ++k) {
-                h.RangeDebit += h.Kar[kCurrentBase + k];
-                h.RangeCredit += h.Kas[kCurrentBase + k];
-            }
-        }
+        RangeOfLine(b, cls, zeroOpening, from, to);
+        for (THOJOUTIWAKE& h : b.HOJ) RangeOfLine(h, cls, zeroOpening, from, to);
         if (kind == -1 || kind == 0 || kind == 1 || kind == 5 || b.KMK.BSPL != "P") {
             b.PriorAmount = b.Zan[kPreviousBase + to];
         } else {
             for (int k = from; k <= to; ++k) b.PriorAmount += b.Net[kPreviousBase + k];
         }
     }
-    // 3. Profit-and-loss lines start from zero inside the year.
+}
+
+// Profit-and-loss lines start from zero inside the year.
+void ZeroProfitOpenings(std::vector<TBALANCE>& lines, int lastLine, int kind, int from, int kaisino) {
     bool zeroPl = kind == 2 || kind == 3 || kind == 4 || kind == 6;
-    if (kind == 7) {
-        const int kaisino = settings.kaisino;
-        zeroPl = (kaisino == 1 && from > 1) || (kaisino != 1 && kaisino < from);
-    }
-    if (zeroPl) {
-        for (int i = kFirstAccountLine; i <= lastLine; ++i)
-            if (lines[i].KMK.BSPL == "P") lines[i].RangeOpen = Amount();
-    }
-    // 4. Closing balances and breakdown ratios.
+    if (kind == 7) zeroPl = (kaisino == 1 && from > 1) || (kaisino != 1 && kaisino < from);
+    if (!zeroPl) return;
+    for (int i = kFirstAccountLine; i <= lastLine; ++i)
+        if (lines[i].KMK.BSPL == "P") lines[i].RangeOpen = Amount();
+}
+
+void ClosingsAndBreakdownRatios(std::vector<TBALANCE>& lines, int lastLine) {
     for (int i = kFirstAccountLine; i <= lastLine; ++i) {
         TBALANCE& b = lines[i];
         b.RangeClose = b.RangeOpen + ByNature(b.KMK.TAISHAKU, b.RangeDebit, b.RangeCredit);
@@ -261,7 +246,11 @@ std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int
             h.RangeRatio = BreakdownRatio(h.RangeClose, b.RangeClose);
         }
     }
-    // 5. The retained-earnings carry line is computed from the totals, not from its own books.
+}
+
+// The retained-earnings carry line is computed from the totals, not from its own books: its
+// amounts are cleared here. Returns its index (the last such line), or -1.
+int ClearRetainedEarningsCarry(std::vector<TBALANCE>& lines, int lastLine) {
     int line3340 = -1;
     for (int i = kFirstAccountLine; i <= lastLine; ++i) {
         TBALANCE& b = lines[i];
@@ -269,7 +258,10 @@ std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int
         b.RangeOpen = b.RangeClose = b.PriorAmount = Amount();
         line3340 = i;
     }
-    // 6. Collect into totals.
+    return line3340;
+}
+
+void CollectIntoTotals(std::vector<TBALANCE>& lines, int lastLine) {
     for (int i = kFirstAccountLine; i <= lastLine; ++i) {
         const TBALANCE& b = lines[i];
         const int t = CollectingTotalIndex(b.KMK.GROUPM2);
@@ -284,10 +276,9 @@ std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int
         total.RangeClose += sign * b.RangeClose;
         total.PriorAmount += sign * b.PriorAmount;
     }
-    if (settings.billsOffset) {
-        for (int i : {48, 49}) lines[i].RangeClose = lines[i].Zan[kCurrentBase + to];
-    }
-    // 7. Cascade.
+}
+
+void Cascade(std::vector<TBALANCE>& lines, const TCalcSettings& settings, int line3340) {
     RunSteps(lines, CascadeBeforeCapital());
     if (settings.dataType == 1) {
         CapitalCorporate(lines, line3340);
@@ -295,19 +286,21 @@ std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int
         CapitalSoleProprietor(lines);
     }
     RunSteps(lines, CascadeAfterCapital());
+}
 
-    // 8. Profit names.
-    if (namer != nullptr) {
-        std::vector<TProfitNameRequest> requests;
-        for (const char* c : {"5900", "6200", "7300", "8290", "8400"}) {
-            const TBALANCE& t = Total(lines, c);
-            requests.push_back({c, t.KMK.KNAME, t.RangeClose});
-        }
-        namer->NameProfits(requests);
-        for (const TProfitNameRequest& r : requests) Total(lines, r.code.c_str()).KMK.KNAME = r.name;
+void NameProfits(std::vector<TBALANCE>& lines, TProfitNamer& namer) {
+    std::vector<TProfitNameRequest> requests;
+    for (const char* c : {"5900", "6200", "7300", "8290", "8400"}) {
+        const TBALANCE& t = Total(lines, c);
+        requests.push_back({c, t.KMK.KNAME, t.RangeClose});
     }
+    namer.NameProfits(requests);
+    for (const TProfitNameRequest& r : requests) Total(lines, r.code.c_str()).KMK.KNAME = r.name;
+}
 
-    // 9. Composition ratios.
+// Each line's share of its section total: assets of 1900, liabilities and capital of 3900,
+// profit and loss of 4800.
+void CompositionRatios(std::vector<TBALANCE>& lines, int lastLine) {
     const Amount base1900 = Total(lines, "1900").RangeClose;
     const Amount base3900 = Total(lines, "3900").RangeClose;
     const Amount base4800 = Total(lines, "4800").RangeClose;
@@ -329,8 +322,45 @@ std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int
         b.RangeRatio = LimitRatio(Amount::fromDouble(RoundPercent(x)));
     }
     for (const char* c : {"1900", "3900", "4800"}) Total(lines, c).RangeRatio = Amount::fromYen(100);
+}
 
-    // 10. Books that start during the year, seen over the whole year.
+}  // namespace
+
+double RoundPercent(double x) {
+    const long double v = static_cast<long double>(x) * 1000;
+    return static_cast<double>(x >= 0 ? std::trunc(v + 0.5L) / 10 : std::trunc(v - 0.5L) / 10);
+}
+
+std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind,
+                                 int from, int to, const TCalcSettings& settings, TProfitNamer* namer,
+                                 std::array<Amount, 17>* retainedEarnings) {
+    if (settings.businessType) throw ENotSupported("医療法人データの集計には対応していません。");
+    if (lastLine >= static_cast<int>(lines.size()) || lastLine < kFirstAccountLine - 1) {
+        throw std::out_of_range("pcBalanceSheet_Calcu: last line outside the balance table");
+    }
+    std::string notice;
+    if (from < 1 && kind == 0)
+        notice = "期間番号は「1～16」です。 [" + std::to_string(from) + "-" + std::to_string(to) + "]";
+    KindPeriods(kind, from, to);
+    ClearRangeValues(lines, lastLine);
+    if (from < 1 || to > 16 || from > to) {
+        if (from < 1 && kind == 0) return notice;  // the caller announces it; nothing to compute
+        throw std::out_of_range("期間番号は「1～16」です。 [" + std::to_string(from) + "-" +
+                                std::to_string(to) + "]");
+    }
+
+    AccountRanges(lines, lastLine, zeroOpening, kind, from, to);
+    ZeroProfitOpenings(lines, lastLine, kind, from, settings.kaisino);
+    ClosingsAndBreakdownRatios(lines, lastLine);
+    const int line3340 = ClearRetainedEarningsCarry(lines, lastLine);
+    CollectIntoTotals(lines, lastLine);
+    if (settings.billsOffset) {
+        for (int i : {48, 49}) lines[i].RangeClose = lines[i].Zan[kCurrentBase + to];
+    }
+    Cascade(lines, settings, line3340);
+    if (namer != nullptr) NameProfits(lines, *namer);
+    CompositionRatios(lines, lastLine);
+    // Books that start during the year, seen over the whole year.
     if (settings.kaisino > 1 && (kind == -1 || kind == 7)) {
         MidYearOpenings(lines, lastLine, settings, line3340, retainedEarnings);
     }

@@ -8,6 +8,7 @@
 #include "engine/calendar.h"
 #include "incometax/fudosan_layout.h"
 #include "incometax/schedule_rows.h"
+#include "incometax/statement_sections.h"
 #include "incometax/syotokuzei_text.h"
 
 namespace karuneo::incometax {
@@ -18,7 +19,6 @@ using statements::TFudosanKessansyoRec;
 using statements::TFudosanSyotokuRec;
 using statements::TJidaiYachinRec;
 using statements::TRisiWaribikiRec;
-using statements::TTaisyakuTaisyouhyoRec;
 
 namespace {
 
@@ -76,16 +76,6 @@ const std::array<TChild<TRisiWaribikiRec>, 5> kKariireChildren = {{
 }};
 // clang-format on
 
-const TTaisyakuTaisyouhyoRec& TaisyakuLine(const TFudosanKessansyoRec& rec, TTaisyakuSide side, int line) {
-    return side == TTaisyakuSide::Sisan ? rec.Sisan[line] : rec.Fusai[line];
-}
-
-void WriteAmounts(TXmlSaveDoc& doc, TXmlNode parent, const auto& elements,
-                  const std::vector<Amount>& values) {
-    std::size_t i = 0;
-    for (const auto& e : elements) doc.AddValue(parent, e.element, AmountText(values.at(i++)));
-}
-
 void WriteFudosanRows(TXmlSaveDoc& doc, TXmlNode parent, const statements::TFudosanSyotokuRecArray& list) {
     for (int k = 1; k <= kFudosanUtiwakeRows; ++k) {
         TXmlNode row = doc.AddGroup(parent, "FUDOUSAN_UTIWAKE", "COUNT", std::to_string(k));
@@ -101,9 +91,9 @@ void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TFudosanKessansyoRec&
                     const statements::TFudosanSyotokuRecArray& list) {
     WriteFudosanRows(doc, doc.AddGroup(body, "FUDOUSANSYUUNYUU"), list);
     WriteRows(doc, doc.AddGroup(body, "KYUURYOUTINGIN"), "KYUURYOU_UTIWAKE", rec.Kyuyo, kKyuyoRows,
-              kKyuryouChildren);
+              kKyuyoChildren);
     // The one family employee: the row's children directly under the schedule.
-    WriteChildren(doc, doc.AddGroup(body, "SENJUUSYA"), kSenjuusyaChildren, rec.Senjyu[1]);
+    WriteChildren(doc, doc.AddGroup(body, "SENJUUSYA"), kSenjyusyaChildren, rec.Senjyu[1]);
     WriteRows(doc, doc.AddGroup(body, "TIDAIYATIN"), "TIDAI_UTIWAKE", rec.Tidai, kTidaiRows,
               kFudosanTidaiChildren);
     WriteRows(doc, doc.AddGroup(body, "KARIIREKINRISI"), "KARIIRE_UTIWAKE", rec.Risi, kRisiRows,
@@ -154,17 +144,8 @@ void CopyFudosan(const TFudosanKessansyoRec& rec, std::vector<Amount>& soneki,
                  std::vector<Amount>& taisyaku) {
     soneki.assign(kFudosanSonekiAmounts.size(), Amount());
     static const std::vector<int> copy = CopyTable(kFudosanSonekiAmounts, kFudosanSonekiCopyRows);
-    for (std::size_t i = 0; i < copy.size(); ++i)
-        if (copy[i] != kNotWritten)
-            soneki.at(static_cast<std::size_t>(copy[i])) = rec.Soneki[static_cast<int>(i) + 1].Kingaku;
-
-    const auto& elements = FudosanTaisyakuAmounts();
-    taisyaku.assign(elements.size(), Amount());
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const TTaisyakuElement& e = elements[i];
-        const TTaisyakuTaisyouhyoRec& line = TaisyakuLine(rec, e.side, e.line);
-        taisyaku[i] = e.zan == TZan::Kishu ? line.KishuZan : line.KimatuZan;
-    }
+    CopyByTable(copy, rec.Soneki, soneki);
+    CopyTaisyaku(rec, FudosanTaisyakuAmounts(), taisyaku);
 }
 
 void WriteFudosan(TXmlSaveDoc& doc, TXmlNode data, const TFudosanKessansyoRec& rec,
@@ -174,8 +155,7 @@ void WriteFudosan(TXmlSaveDoc& doc, TXmlNode data, const TFudosanKessansyoRec& r
 
     TXmlNode sonekiNode = doc.AddGroup(body, "SONEKIKEISANSYO");
     WriteAmounts(doc, sonekiNode, kFudosanSonekiAmounts, soneki);
-    for (const TLineElement& e : kFudosanSonekiNames)
-        doc.AddValue(sonekiNode, e.element, FixedWidthText(rec.Soneki[e.line].Name, kSpareNameWidth));
+    WriteNames(doc, sonekiNode, kFudosanSonekiNames, rec.Soneki);
     // Only the two known choices are written; the element is left out for any other.
     if (rec.KoujoKubun == 0 || rec.KoujoKubun == 1)
         doc.AddValue(sonekiNode, "AOIROKOUJO_SENTAKU", rec.KoujoKubun == 0 ? "1" : "2");
@@ -183,9 +163,7 @@ void WriteFudosan(TXmlSaveDoc& doc, TXmlNode data, const TFudosanKessansyoRec& r
 
     TXmlNode taisyakuNode = doc.AddGroup(body, "TAISYAKUTAISYOUHYO");
     WriteAmounts(doc, taisyakuNode, FudosanTaisyakuAmounts(), taisyaku);
-    for (const TTaisyakuNameElement& e : kFudosanTaisyakuNames)
-        doc.AddValue(taisyakuNode, e.element,
-                     FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
+    WriteTaisyakuNames(doc, taisyakuNode, kFudosanTaisyakuNames, rec);
 
     if (utiwake) WriteSchedules(doc, body, rec, fudosanList);
 }

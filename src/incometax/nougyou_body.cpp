@@ -10,6 +10,7 @@
 #include "engine/wareki.h"
 #include "incometax/nougyou_layout.h"
 #include "incometax/schedule_rows.h"
+#include "incometax/statement_sections.h"
 #include "incometax/syotokuzei_text.h"
 
 namespace karuneo::incometax {
@@ -22,7 +23,6 @@ using statements::TNougyouKessansyoRec;
 using statements::TNousanIgaiTanaorosiRec;
 using statements::TSyunyuKingakuRec;
 using statements::TSyunyuKingakuZassyuRec;
-using statements::TTaisyakuTaisyouhyoRec;
 using statements::TYatoininhiRec;
 
 namespace {
@@ -123,10 +123,6 @@ bool ParseNumber(std::string_view text, int& value) {
     return true;
 }
 
-const TTaisyakuTaisyouhyoRec& TaisyakuLine(const TNougyouKessansyoRec& rec, TTaisyakuSide side, int line) {
-    return side == TTaisyakuSide::Sisan ? rec.Sisan[line] : rec.Fusai[line];
-}
-
 void WriteSyunyu(TXmlSaveDoc& doc, TXmlNode parent, const TNougyouKessansyoRec& rec) {
     TXmlNode s = doc.AddGroup(parent, "SYUUNYUUKINGAKU");
     WriteRows(doc, s, "TAHATA_UTIWAKE", rec.Tahata, 6, kSyunyuChildren);
@@ -171,7 +167,7 @@ void WriteSchedules(TXmlSaveDoc& doc, TXmlNode body, const TNougyouKessansyoRec&
     WriteRows(doc, yatoinin, "YATOININHI_UTIWAKE", rec.Yatoinin, 3, kYatoininChildren);
     WriteChildren(doc, yatoinin, kYatoininSonotaChildren, rec.Yatoinin[4]);
 
-    WriteRows(doc, doc.AddGroup(body, "SENJUUSYA"), "SENJUUSYA_UTIWAKE", rec.Senjyu, 4, kSenjuusyaChildren);
+    WriteRows(doc, doc.AddGroup(body, "SENJUUSYA"), "SENJUUSYA_UTIWAKE", rec.Senjyu, 4, kSenjyusyaChildren);
     WriteKajyugyuba(doc, body, rec, kishu, eras);
     WriteRows(doc, doc.AddGroup(body, "TINSYAKURYOU"), "TINSYAKURYOU_UTIWAKE", rec.Tinsyaku, 2,
               kTinsyakuChildren);
@@ -224,16 +220,8 @@ void CopyNougyou(const TNougyouKessansyoRec& rec, std::vector<Amount>& soneki,
                  std::vector<Amount>& taisyaku) {
     soneki.assign(kNougyouSonekiAmounts.size(), Amount());
     static const std::vector<int> copy = CopyTable(kNougyouSonekiAmounts, kNougyouSonekiCopyRows);
-    for (std::size_t i = 0; i < copy.size(); ++i)
-        if (copy[i] != kNotWritten)
-            soneki.at(static_cast<std::size_t>(copy[i])) = rec.Soneki[static_cast<int>(i) + 1].Kingaku;
-
-    const auto& elements = NougyouTaisyakuAmounts();
-    taisyaku.assign(elements.size(), Amount());
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const TTaisyakuTaisyouhyoRec& line = TaisyakuLine(rec, elements[i].side, elements[i].line);
-        taisyaku[i] = elements[i].zan == TZan::Kishu ? line.KishuZan : line.KimatuZan;
-    }
+    CopyByTable(copy, rec.Soneki, soneki);
+    CopyTaisyaku(rec, NougyouTaisyakuAmounts(), taisyaku);
 }
 
 void WriteNougyou(TXmlSaveDoc& doc, TXmlNode data, const TNougyouKessansyoRec& rec,
@@ -242,18 +230,13 @@ void WriteNougyou(TXmlSaveDoc& doc, TXmlNode data, const TNougyouKessansyoRec& r
     TXmlNode body = doc.AddGroup(data, "NOUGYOUSYOTOKU");
 
     TXmlNode s = doc.AddGroup(body, "SONEKIKEISANSYO");
-    for (std::size_t i = 0; i < kNougyouSonekiAmounts.size(); ++i)
-        doc.AddValue(s, kNougyouSonekiAmounts[i].element, AmountText(soneki.at(i)));
-    for (const TLineElement& e : kNougyouSonekiNames)
-        doc.AddValue(s, e.element, FixedWidthText(rec.Soneki[e.line].Name, kSpareNameWidth));
+    WriteAmounts(doc, s, kNougyouSonekiAmounts, soneki);
+    WriteNames(doc, s, kNougyouSonekiNames, rec.Soneki);
     doc.AddValue(s, "NIKUYOUGYUU_TOKUREI", AmountText(rec.NikuyouGyuu));
 
     TXmlNode t = doc.AddGroup(body, "TAISYAKUTAISYOUHYO");
-    const auto& elements = NougyouTaisyakuAmounts();
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        doc.AddValue(t, elements[i].element, AmountText(taisyaku.at(i)));
-    for (const TTaisyakuNameElement& e : kNougyouTaisyakuNames)
-        doc.AddValue(t, e.element, FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
+    WriteAmounts(doc, t, NougyouTaisyakuAmounts(), taisyaku);
+    WriteTaisyakuNames(doc, t, kNougyouTaisyakuNames, rec);
 
     if (utiwake) WriteSchedules(doc, body, rec, kishu, eras);
 

@@ -13,7 +13,7 @@ using statements::TSenjyusyaKyuyoRec;
 using statements::TZeirisiHousyuuRec;
 
 // clang-format off
-const std::array<TChild<TKyuyoChinginRec>, 6> kKyuryouChildren = {{
+const std::array<TChild<TKyuyoChinginRec>, 6> kKyuyoChildren = {{
     {"SIMEI",         [](const TKyuyoChinginRec& r) { return r.Simei; }},
     {"NENREI",        [](const TKyuyoChinginRec& r) { return CountText(r.Nenrei); }},
     {"JUUJITUKISUU",  [](const TKyuyoChinginRec& r) { return CountText(r.Tukisuu); }},
@@ -22,7 +22,7 @@ const std::array<TChild<TKyuyoChinginRec>, 6> kKyuryouChildren = {{
     {"GENSENZEIGAKU", [](const TKyuyoChinginRec& r) { return AmountText(r.Gensen); }},
 }};
 
-const std::array<TChild<TSenjyusyaKyuyoRec>, 7> kSenjuusyaChildren = {{
+const std::array<TChild<TSenjyusyaKyuyoRec>, 7> kSenjyusyaChildren = {{
     {"SIMEI",         [](const TSenjyusyaKyuyoRec& r) { return r.Simei; }},
     {"ZOKUGARA",      [](const TSenjyusyaKyuyoRec& r) { return r.Tuzukigara; }},
     {"NENREI",        [](const TSenjyusyaKyuyoRec& r) { return CountText(r.Nenrei); }},

@@ -19,9 +19,9 @@ struct TChild {
 };
 
 // The children of an employee row ("KYUURYOU_UTIWAKE").
-extern const std::array<TChild<statements::TKyuyoChinginRec>, 6> kKyuryouChildren;
+extern const std::array<TChild<statements::TKyuyoChinginRec>, 6> kKyuyoChildren;
 // The children of a family-employee row ("SENJUUSYA_UTIWAKE").
-extern const std::array<TChild<statements::TSenjyusyaKyuyoRec>, 7> kSenjuusyaChildren;
+extern const std::array<TChild<statements::TSenjyusyaKyuyoRec>, 7> kSenjyusyaChildren;
 // The children of an interest row ("RISI_UTIWAKE").
 extern const std::array<TChild<statements::TRisiWaribikiRec>, 5> kRisiChildren;
 // The children of a tax-accountant fee row ("ZEIRISI_UTIWAKE").

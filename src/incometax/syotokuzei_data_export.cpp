@@ -9,7 +9,7 @@
 #include "data/acc_info.h"
 #include "engine/era_table.h"
 #include "statements/fudosan_io.h"
-#include "statements/kessansyo_io.h"
+#include "statements/ippan_io.h"
 #include "statements/nougyou_io.h"
 
 namespace karuneo::incometax {

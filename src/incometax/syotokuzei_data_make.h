@@ -56,11 +56,6 @@ public:
     // the result 3. Kinds 1 and 2 need IppanRec, kind 3 FudosanRec and FudosanList, kind 4
     // NougyouRec (std::logic_error without them).
     int MakeSyotokuZeiData(exporting::TXmlSaveDoc& doc, int syotokuSyurui, int zeiKubun);
-
-private:
-    void CopyIppan(const statements::TKojinKessansyoRec& rec);
-    void WriteIppan(exporting::TXmlSaveDoc& doc, exporting::TXmlNode data,
-                    const statements::TKojinKessansyoRec& rec) const;
 };
 
 }  // namespace karuneo::incometax

@@ -37,6 +37,206 @@ EGenkaSyokyakuError Refusal(const TGenkaSisanRow& row, const std::string& reason
     return EGenkaSyokyakuError(row.REC, row.MEISYOU, reason);
 }
 
+// What the steps of one asset's calculation share.
+struct TAssetYear {
+    Date kishu = 0;
+    Date kimatu = 0;
+    int y = 0;                // months of the fiscal year
+    Amount book;              // the value the year starts from
+    bool oldRules = false;    // acquired (or the year ended) before the new regimes
+    TSyokyakuRituRec rates;   // the row of the regime's table for the useful life
+    TGenkaSettings settings;  // rounding and the lump-sum switch
+
+    Amount Yen(Amount a) const { return engine::RoundAmount(settings.Hasuu, a); }
+};
+
+// The register's particulars, the acquisition and the retirement. False when the asset has no
+// part in the year's schedule: bought after the year or gone before it.
+bool PlaceInYear(const TGenkaSisanRow& row, const TAssetYear& a, TGenkaSisanResult& r) {
+    r.Rec = row.REC;
+    r.Houhou = row.GSHOUHOU;
+    r.Taiyou = row.TAIYOUYY;
+    r.Syutokukin = row.SYUTOKIN;
+    r.KisyuMisyoukin = row.KISYUMISYOUKIN;
+
+    const Date acquired = std::floor(row.SYUTODATE);
+    r.SyutokuDate = acquired;
+    r.SyutokuInYear = acquired >= a.kishu && acquired <= a.kimatu;
+    bool retiredEarlier = false;
+    if (row.JYOBAI != 0) {
+        Date retired = std::floor(row.GENSYODATE);
+        // A retirement without a date counts as one at the year's end.
+        retiredEarlier = retired != 0 && retired < a.kishu;
+        if (retired < a.kishu || retired > a.kimatu) retired = a.kimatu;
+        r.Jyobai = true;
+        r.JyobaiDate = retired;
+    }
+    if (acquired > a.kimatu || retiredEarlier) {
+        r.InYear = false;
+        return false;
+    }
+    return true;
+}
+
+// The regime the asset is depreciated under, from the year's end and the acquisition date.
+TGenkaSeido ChooseSeido(const TGenkaSisanRow& row, Date kimatu, Date acquired) {
+    if (kimatu < kOldRulesEnd || acquired < kOldRulesEnd) return TGenkaSeido::kOld;
+    if (acquired < k200Start)
+        return row.TEIRITU200 == 1 ? TGenkaSeido::kTeiritu200 : TGenkaSeido::kTeiritu250;
+    return (row.TEIRITU250 == 1 && row.TEIRITU200 != 1) ? TGenkaSeido::kTeiritu250 : TGenkaSeido::kTeiritu200;
+}
+
+// The rate of a straight-line or declining-balance asset; a short year takes a share of the
+// table rate, or under the old rules a declining balance the rate of the stretched life.
+void SetRate(const TGenkaSisanRow& row, const TAssetYear& a, TGenkaSisanResult& r) {
+    const int method = row.GSHOUHOU;
+    if (row.ISINPSYOURITU != 0) {
+        r.Syouritu = row.SYOURITU;
+        return;
+    }
+    if (method != kHouhouTeigaku && method != kHouhouTeiritu) return;
+    double rate = 0;
+    if (method == kHouhouTeigaku) {
+        rate = a.oldRules ? a.rates.TeigakuOld : a.rates.TeigakuNew;
+    } else {
+        rate = a.oldRules ? a.rates.TeirituOld : a.rates.TeirituNew;
+    }
+    if (a.y != 12 && a.y > 0) {
+        bool stretched = false;
+        if (a.oldRules && method == kHouhouTeiritu) {
+            const int life = row.TAIYOUYY;
+            const int longLife = (life * 12 + a.y - 1) / a.y;  // rounded up to whole years
+            if (longLife <= kMaxTaiyou) {
+                rate = SyokyakuRitu(TTeirituTable::k250, longLife).TeirituOld;
+                stretched = true;
+                r.NobiTaiyou = true;
+            }
+        }
+        if (!stretched) rate = ShortYearRate(rate, a.y);
+    }
+    r.Syouritu = rate;
+}
+
+// The first and last depreciation month of the year and their count.
+void SetMonths(const TGenkaSisanRow& row, const TAssetYear& a, TGenkaSisanResult& r) {
+    if (row.ISINPSYOUKIKAN != 0) {
+        r.SyoukikanStr = row.SYOUKIKANSTR;
+        r.SyoukikanEnd = row.SYOUKIKANEND;
+    } else {
+        r.SyoukikanStr = r.SyutokuInYear ? MonthOfYear(a.kishu, r.SyutokuDate) : 1;
+        r.SyoukikanEnd = r.Jyobai ? MonthOfYear(a.kishu, r.JyobaiDate) : a.y;
+    }
+    r.Tukisuu = std::max(0, r.SyoukikanEnd - r.SyoukikanStr + 1);
+}
+
+// The amount the rate applies to.
+Amount BaseAmount(const TGenkaSisanRow& row, const TAssetYear& a) {
+    const int method = row.GSHOUHOU;
+    if (row.ISINPKISOKIN != 0) return row.KISOKIN;
+    if (method == kHouhouTeiritu) return a.book;
+    if (method == kHouhouLease) return std::max(Amount{}, row.SYUTOKIN - row.ZANKAHOSYOUGAKU);
+    if (method == kHouhouTeigaku && a.oldRules)
+        return engine::RoundAmount(engine::kRoundTruncate, row.SYUTOKIN * 0.9);
+    return row.SYUTOKIN;
+}
+
+// The guarantee amount and the revised acquisition cost of the declining balance.
+void SetGuaranteeAndRevisedCost(const TGenkaSisanRow& row, const TAssetYear& a, TGenkaSisanResult& r) {
+    if (!a.oldRules && row.GSHOUHOU == kHouhouTeiritu) {
+        const double hosyou = a.rates.Hosyou;
+        const Amount source = row.TEIRITU200 == 1 ? row.SYUTOKUKAGAKUCHOSEI : row.SYUTOKIN;
+        const int mode = a.settings.Ikkatsu == 2 ? a.settings.Hasuu : engine::kRoundTruncate;
+        r.HosyouGaku = engine::RoundAmount(mode, source * hosyou);
+    }
+    r.KaiteiSyutoku =
+        row.ISINPKAITEISYUTOKUKAGAKU != 0 ? row.KAITEISYUTOKUKAGAKU_INPUT : row.KAITEISYUTOKUKAGAKU;
+    if (r.KaiteiSyutoku.isZero()) r.KaiteiSyutoku = a.book;
+}
+
+// Straight line or declining balance under the new regimes: down to a book value of one yen,
+// the declining balance switching to the revised rate once the guarantee amount is reached.
+Amount NewRegimeFutu(const TGenkaSisanRow& row, const TAssetYear& a, const TGenkaSisanResult& r,
+                     double monthShare) {
+    Amount futu = a.Yen(r.Kisokin * (r.Syouritu * monthShare));
+    if (row.GSHOUHOU == kHouhouTeiritu && r.HosyouGaku > r.Kisokin * a.rates.TeirituNew) {
+        const double kaitei = a.rates.Kaitei;
+        futu = a.Yen(r.KaiteiSyutoku * (kaitei * monthShare));
+    }
+    if (a.book <= kYen) return Amount{};
+    return std::min(futu, a.book - kYen);
+}
+
+// Straight line or declining balance under the old rules: down to 5 % of the cost, then (for a
+// year from the new regimes on) the rest to one yen over 60 months.
+Amount OldRulesFutu(const TGenkaSisanRow& row, const TAssetYear& a, const TGenkaSisanResult& r,
+                    double monthShare) {
+    const int m = r.Tukisuu;
+    Amount futu;
+    const Amount limit = row.SYUTOKIN * 0.05;
+    if (a.book > limit) {
+        const double share = r.NobiTaiyou ? m / 12.0 : monthShare;
+        futu = a.Yen(r.Kisokin * (r.Syouritu * share));
+        futu = std::min(futu, engine::RoundAmount(engine::kRoundTruncate, a.book - limit));
+    } else if (a.kishu >= kOldRulesEnd && a.book > kYen) {
+        futu = a.Yen((limit - kYen) * (m / 60.0));
+        futu = std::min(futu, a.book - kYen);
+    }
+    return futu;
+}
+
+// The lease period's straight line. The register keeps the lease period in years; the method
+// spreads the base over its months. The book value goes down to the residual guarantee, which is
+// no part of the base, and the last instalment takes what would otherwise stay above it.
+Amount LeaseFutu(const TGenkaSisanRow& row, const TAssetYear& a, const TGenkaSisanResult& r) {
+    const int life = row.TAIYOUYY;
+    const int leaseMonths = life * 12;
+    if (leaseMonths <= 0) throw Refusal(row, "リース期間(耐用年数)が" + std::to_string(life) + "年です。");
+    const Amount rest = std::max(Amount{}, a.book - std::max(Amount{}, row.ZANKAHOSYOUGAKU));
+    Amount futu = std::min(a.Yen(r.Kisokin * (static_cast<double>(r.Tukisuu) / leaseMonths)), rest);
+    if (r.Kisokin * (1.0 / leaseMonths) > rest - futu) futu = rest;
+    return futu;
+}
+
+// The ordinary depreciation of the year by method.
+Amount OrdinaryFutu(const TGenkaSisanRow& row, const TAssetYear& a, const TGenkaSisanResult& r) {
+    if (row.ISINPFUTUSYOUKIN != 0) return row.FUTUSYOUKIN;
+    const int method = row.GSHOUHOU;
+    const int m = r.Tukisuu;
+    const double monthShare = a.y > 0 ? static_cast<double>(m) / a.y : 0.0;
+    if (method == kHouhouTeigaku || method == kHouhouTeiritu)
+        return a.oldRules ? OldRulesFutu(row, a, r, monthShare) : NewRegimeFutu(row, a, r, monthShare);
+    if (method == kHouhouKintou) {
+        const int life = row.TAIYOUYY;
+        if (life <= 0) throw Refusal(row, "均等償却の耐用年数が" + std::to_string(life) + "年です。");
+        return std::min(a.Yen(r.Kisokin * (m / (12.0 * life))), a.book);
+    }
+    if (method == kHouhouIkkatsu) {
+        const int months = a.settings.Ikkatsu == 2 ? 12 : a.y;
+        const Amount futu = a.Yen(r.Kisokin * (months / 36.0));
+        return a.book - futu < Amount::fromYen(3) ? a.book : futu;
+    }
+    if (method == kHouhouSyougaku) return r.SyutokuInYear ? row.SYUTOKIN : Amount{};
+    if (method == kHouhouLease) return LeaseFutu(row, a, r);
+    return Amount{};
+}
+
+// The register's depreciation totals, the business share and the asset's state in the year.
+void SetTotalsAndState(const TGenkaSisanRow& row, const TAssetYear& a, TGenkaSisanResult& r) {
+    r.WariSyoukin = row.WARISYOUKIN;
+    r.SyoukinKei = row.SYOUKINKEI;
+    r.MatuMisyoukin = row.MATUMISYOUKIN;
+    r.JigyouWariai = row.JIGYOUWARIAI;
+    r.Keihi = a.Yen(row.SYOUKINKEI * (row.JIGYOUWARIAI / 100.0));
+
+    if (r.Jyobai) {
+        r.Jyoukyou = kJyoukyouJyobai;
+    } else if (r.SyutokuInYear) {
+        r.Jyoukyou = kJyoukyouSyutoku;
+    } else if (a.book <= kYen) {
+        r.Jyoukyou = kJyoukyouSyokyakuZumi;
+    }
+}
+
 }  // namespace
 
 EGenkaSyokyakuError::EGenkaSyokyakuError(int rec, const std::string& name, const std::string& reason)
@@ -49,175 +249,29 @@ TGenkaSyokyakuSisanCalc::TGenkaSyokyakuSisanCalc(const TGenkaSettings& settings)
 
 int TGenkaSyokyakuSisanCalc::CalcSisan(const TGenkaSisanRow& row, TGenkaSisanResult& r) const {
     r = TGenkaSisanResult{};
-    const Date kishu = std::floor(settings_.Kishu);
-    const Date kimatu = std::floor(settings_.Kimatu);
-    const auto yen = [this](Amount a) { return engine::RoundAmount(settings_.Hasuu, a); };
+    TAssetYear a;
+    a.kishu = std::floor(settings_.Kishu);
+    a.kimatu = std::floor(settings_.Kimatu);
+    a.settings = settings_;
+    if (!PlaceInYear(row, a, r)) return 1;
 
-    r.Rec = row.REC;
-    r.Houhou = row.GSHOUHOU;
-    r.Taiyou = row.TAIYOUYY;
-    r.Syutokukin = row.SYUTOKIN;
-    r.KisyuMisyoukin = row.KISYUMISYOUKIN;
+    a.y = MonthIndex(a.kimatu) - MonthIndex(a.kishu) + 1;
+    r.KimatuTukisuu = a.y;
+    a.book = r.SyutokuInYear ? row.SYUTOKIN : row.KISYUMISYOUKIN;
+    r.ToukiBo = a.book;
 
-    const Date acquired = std::floor(row.SYUTODATE);
-    r.SyutokuDate = acquired;
-    r.SyutokuInYear = acquired >= kishu && acquired <= kimatu;
-    bool retiredEarlier = false;
-    if (row.JYOBAI != 0) {
-        Date retired = std::floor(row.GENSYODATE);
-        // A retirement without a date counts as one at the year's end.
-        retiredEarlier = retired != 0 && retired < kishu;
-        if (retired < kishu || retired > kimatu) retired = kimatu;
-        r.Jyobai = true;
-        r.JyobaiDate = retired;
-    }
-    // An asset bought after the year or gone before it has no part in the year's schedule.
-    if (acquired > kimatu || retiredEarlier) {
-        r.InYear = false;
-        return 1;
-    }
+    r.Seido = ChooseSeido(row, a.kimatu, r.SyutokuDate);
+    a.oldRules = r.Seido == TGenkaSeido::kOld;
+    const TTeirituTable table =
+        r.Seido == TGenkaSeido::kTeiritu200 ? TTeirituTable::k200 : TTeirituTable::k250;
+    a.rates = SyokyakuRitu(table, row.TAIYOUYY);
 
-    const int y = MonthIndex(kimatu) - MonthIndex(kishu) + 1;
-    r.KimatuTukisuu = y;
-    const Amount book = r.SyutokuInYear ? row.SYUTOKIN : row.KISYUMISYOUKIN;
-    r.ToukiBo = book;
-
-    // Regime and the table it reads.
-    if (kimatu < kOldRulesEnd || acquired < kOldRulesEnd) {
-        r.Seido = TGenkaSeido::kOld;
-    } else if (acquired < k200Start) {
-        r.Seido = row.TEIRITU200 == 1 ? TGenkaSeido::kTeiritu200 : TGenkaSeido::kTeiritu250;
-    } else {
-        r.Seido = (row.TEIRITU250 == 1 && row.TEIRITU200 != 1) ? TGenkaSeido::kTeiritu250
-                                                                : TGenkaSeido::kTeiritu200;
-    }
-    const bool oldRules = r.Seido == TGenkaSeido::kOld;
-    const TTeirituTable table = r.Seido == TGenkaSeido::kTeiritu200 ? TTeirituTable::k200 : TTeirituTable::k250;
-    const int life = row.TAIYOUYY;
-    const TSyokyakuRituRec rates = SyokyakuRitu(table, life);
-    const int method = row.GSHOUHOU;
-
-    // Rate.
-    if (row.ISINPSYOURITU != 0) {
-        r.Syouritu = row.SYOURITU;
-    } else if (method == kHouhouTeigaku || method == kHouhouTeiritu) {
-        double rate = 0;
-        if (method == kHouhouTeigaku) {
-            rate = oldRules ? rates.TeigakuOld : rates.TeigakuNew;
-        } else {
-            rate = oldRules ? rates.TeirituOld : rates.TeirituNew;
-        }
-        if (y != 12 && y > 0) {
-            bool stretched = false;
-            if (oldRules && method == kHouhouTeiritu) {
-                const int longLife = (life * 12 + y - 1) / y;  // rounded up to whole years
-                if (longLife <= kMaxTaiyou) {
-                    rate = SyokyakuRitu(TTeirituTable::k250, longLife).TeirituOld;
-                    stretched = true;
-                    r.NobiTaiyou = true;
-                }
-            }
-            if (!stretched) rate = ShortYearRate(rate, y);
-        }
-        r.Syouritu = rate;
-    }
-
-    // Depreciation months.
-    if (row.ISINPSYOUKIKAN != 0) {
-        r.SyoukikanStr = row.SYOUKIKANSTR;
-        r.SyoukikanEnd = row.SYOUKIKANEND;
-    } else {
-        r.SyoukikanStr = r.SyutokuInYear ? MonthOfYear(kishu, acquired) : 1;
-        r.SyoukikanEnd = r.Jyobai ? MonthOfYear(kishu, r.JyobaiDate) : y;
-    }
-    const int m = std::max(0, r.SyoukikanEnd - r.SyoukikanStr + 1);
-    r.Tukisuu = m;
-
-    // Base amount.
-    if (row.ISINPKISOKIN != 0) {
-        r.Kisokin = row.KISOKIN;
-    } else if (method == kHouhouTeiritu) {
-        r.Kisokin = book;
-    } else if (method == kHouhouLease) {
-        r.Kisokin = std::max(Amount{}, row.SYUTOKIN - row.ZANKAHOSYOUGAKU);
-    } else if (method == kHouhouTeigaku && oldRules) {
-        r.Kisokin = engine::RoundAmount(engine::kRoundTruncate, row.SYUTOKIN * 0.9);
-    } else {
-        r.Kisokin = row.SYUTOKIN;
-    }
-    const Amount base = r.Kisokin;
-
-    // Guarantee amount and revised acquisition cost of the declining balance.
-    if (!oldRules && method == kHouhouTeiritu) {
-        const double hosyou = rates.Hosyou;
-        const Amount source = row.TEIRITU200 == 1 ? row.SYUTOKUKAGAKUCHOSEI : row.SYUTOKIN;
-        const int mode = settings_.Ikkatsu == 2 ? settings_.Hasuu : engine::kRoundTruncate;
-        r.HosyouGaku = engine::RoundAmount(mode, source * hosyou);
-    }
-    r.KaiteiSyutoku =
-        row.ISINPKAITEISYUTOKUKAGAKU != 0 ? row.KAITEISYUTOKUKAGAKU_INPUT : row.KAITEISYUTOKUKAGAKU;
-    if (r.KaiteiSyutoku.isZero()) r.KaiteiSyutoku = book;
-
-    // Ordinary depreciation.
-    Amount futu;
-    const double monthShare = y > 0 ? static_cast<double>(m) / y : 0.0;
-    if (row.ISINPFUTUSYOUKIN != 0) {
-        futu = row.FUTUSYOUKIN;
-    } else if ((method == kHouhouTeigaku || method == kHouhouTeiritu) && !oldRules) {
-        futu = yen(base * (r.Syouritu * monthShare));
-        if (method == kHouhouTeiritu && r.HosyouGaku > base * rates.TeirituNew) {
-            const double kaitei = rates.Kaitei;
-            futu = yen(r.KaiteiSyutoku * (kaitei * monthShare));
-        }
-        if (book <= kYen) {
-            futu = Amount{};
-        } else {
-            futu = std::min(futu, book - kYen);
-        }
-    } else if (method == kHouhouTeigaku || method == kHouhouTeiritu) {
-        const Amount limit = row.SYUTOKIN * 0.05;
-        if (book > limit) {
-            const double share = r.NobiTaiyou ? m / 12.0 : monthShare;
-            futu = yen(base * (r.Syouritu * share));
-            futu = std::min(futu, engine::RoundAmount(engine::kRoundTruncate, book - limit));
-        } else if (kishu >= kOldRulesEnd && book > kYen) {
-            futu = yen((limit - kYen) * (m / 60.0));
-            futu = std::min(futu, book - kYen);
-        }
-    } else if (method == kHouhouKintou) {
-        if (life <= 0) throw Refusal(row, "均等償却の耐用年数が" + std::to_string(life) + "年です。");
-        futu = std::min(yen(base * (m / (12.0 * life))), book);
-    } else if (method == kHouhouIkkatsu) {
-        const int months = settings_.Ikkatsu == 2 ? 12 : y;
-        futu = yen(base * (months / 36.0));
-        if (book - futu < Amount::fromYen(3)) futu = book;
-    } else if (method == kHouhouSyougaku) {
-        if (r.SyutokuInYear) futu = row.SYUTOKIN;
-    } else if (method == kHouhouLease) {
-        // The register keeps the lease period in years; the method spreads the base over its
-        // months. The book value goes down to the residual guarantee, which is no part of the
-        // base, and the last instalment takes what would otherwise stay above it.
-        const int leaseMonths = life * 12;
-        if (leaseMonths <= 0) throw Refusal(row, "リース期間(耐用年数)が" + std::to_string(life) + "年です。");
-        const Amount rest = std::max(Amount{}, book - std::max(Amount{}, row.ZANKAHOSYOUGAKU));
-        futu = std::min(yen(base * (static_cast<double>(m) / leaseMonths)), rest);
-        if (base * (1.0 / leaseMonths) > rest - futu) futu = rest;
-    }
-    r.FutuSyoukin = futu;
-
-    r.WariSyoukin = row.WARISYOUKIN;
-    r.SyoukinKei = row.SYOUKINKEI;
-    r.MatuMisyoukin = row.MATUMISYOUKIN;
-    r.JigyouWariai = row.JIGYOUWARIAI;
-    r.Keihi = yen(row.SYOUKINKEI * (row.JIGYOUWARIAI / 100.0));
-
-    if (r.Jyobai) {
-        r.Jyoukyou = kJyoukyouJyobai;
-    } else if (r.SyutokuInYear) {
-        r.Jyoukyou = kJyoukyouSyutoku;
-    } else if (book <= kYen) {
-        r.Jyoukyou = kJyoukyouSyoukyakuZumi;
-    }
+    SetRate(row, a, r);
+    SetMonths(row, a, r);
+    r.Kisokin = BaseAmount(row, a);
+    SetGuaranteeAndRevisedCost(row, a, r);
+    r.FutuSyoukin = OrdinaryFutu(row, a, r);
+    SetTotalsAndState(row, a, r);
     return 1;
 }
 

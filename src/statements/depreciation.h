@@ -26,7 +26,7 @@ inline constexpr int kHouhouLease = 6;     // lease-period straight line
 inline constexpr int kJyoukyouNormal = 0;
 inline constexpr int kJyoukyouSyutoku = 1;    // acquired in the year
 inline constexpr int kJyoukyouJyobai = 2;     // sold or retired in the year
-inline constexpr int kJyoukyouSyoukyakuZumi = 3;  // book value of 1 yen or less at the start
+inline constexpr int kJyoukyouSyokyakuZumi = 3;  // book value of 1 yen or less at the start
 
 // The remarks of the summary row of the small assets.
 inline constexpr const char* kSyougakuTekiyo = "措法28の2";

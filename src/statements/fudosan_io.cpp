@@ -24,11 +24,8 @@ TFudosanKessansyoIO::TFudosanKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) 
 }
 
 int TFudosanKessansyoIO::ReadKessansyo(int mode) {
-    ClearKessansyo(Rec, dm_.AccInf);
     FudosanList.clear();
-    GenkaList.clear();
-    SyougakuList.clear();
-    if (!MakeBalance()) return 0;
+    if (!ResetAndMakeBalance(Rec)) return 0;
     return SelectFudosan(mode);
 }
 
@@ -42,7 +39,7 @@ void TFudosanKessansyoIO::ReadFudosanList() {
     OpenQuery(kFudosanCountSql);
     int count = 0;
     if (Query.fetch()) count = Query["RECCNT"].asInt();
-    if (Query.isOpen()) Query.close();
+    CloseQuery();
     FudosanList.assign(static_cast<std::size_t>(count > 0 ? count : 0), TFudosanSyotokuRec{});
 
     OpenQuery(kFudosanSql);
@@ -68,15 +65,11 @@ void TFudosanKessansyoIO::ReadFudosanList() {
         r.Meigiryou = Query["MEIGIRYOU"].asAmount();
         r.Sikikin = Query["SIKIKIN"].asAmount();
     }
-    if (Query.isOpen()) Query.close();
+    CloseQuery();
     CopyFudosanRows(Rec, FudosanList);
 }
 
-void TFudosanKessansyoIO::ReadGenka() {
-    const TGenkaSchedule schedule = ReadGenkaRows(&Rec.Genka[1], fudosan::kGenkaRoom);
-    Rec.GenkaBessi = schedule.GenkaBessi;
-    Rec.GenkaSyougaku = schedule.GenkaSyougaku;
-}
+void TFudosanKessansyoIO::ReadGenka() { ReadGenkaRows(Rec, fudosan::kGenkaRoom); }
 
 void TFudosanKessansyoIO::ReadExterks(bool manual) {
     for (const TExterksRow& row : ReadExterksRows()) ApplyFudosanExterks(Rec, row, manual);

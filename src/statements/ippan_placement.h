@@ -19,15 +19,6 @@ namespace karuneo::statements {
 void PlaceIppanBalances(TKojinKessansyoRec& rec, const std::vector<engine::TBALANCE>& lines,
                         const std::vector<engine::TQSORT>& sort, int count);
 
-// One row of the statement item table.
-struct TExterksRow {
-    int Rec = 0;
-    std::string KGroup;
-    int SubRec = 0;
-    Amount KishuZan;   // AO_KISHUZAN
-    Amount KimatuZan;  // AO_KIMATUZAN
-};
-
 // Stores the item number of the row's line; with `manual`, also the row's amounts, replacing what
 // the account pass placed (names stay).
 void ApplyIppanExterks(TKojinKessansyoRec& rec, const TExterksRow& row, bool manual);

@@ -12,27 +12,14 @@
 #include "engine/session_reads.h"
 #include "engine/trial_balance.h"
 #include "statements/depreciation.h"
-#include "statements/ippan_placement.h"
 
 namespace karuneo::statements {
 namespace {
 
-constexpr const char* kSelectIppanTag = "TKojinKessansyoIO.SelectIppan";
 constexpr const char* kSelectMessage = "青色申告決算書レコードの取得に失敗しました。";
 constexpr const char* kTrialBalanceTitle = "試算表読込";
 constexpr const char* kTrialBalanceFailed = "試算表の読込に失敗しました。";
 
-const char* const kHeaderSql =
-    "SELECT REC,TEGAKI,ZEIRISI_ADD1,ZEIRISI_ADD2,ZEIRISI_SIMEI1,ZEIRISI_SIMEI2,ZEIRISI_TEL,\n"
-    "GYOUSHUKUBUN,KURIIRE1,KURIIRE2,KURIIRE3,KURIIRE4,KURIIRE5,HASUU,\n"
-    "KOUJOKUBUN,KOUJO6,KOUJO7,KOUJO8,KOUJO9,FUSAIRISI,\n"
-    "HIZUKE,KISHU,KIMATU,YOUSI,COLOR,WAKU\n"
-    "FROM AO_SINKOKU\n"
-    "ORDER BY REC";
-
-const char* const kUriageSql =
-    "SELECT REC,URIAGE,SIIRE FROM AO_URIAGE\n"
-    "ORDER BY REC";
 const char* const kExterksSql =
     "SELECT REC,KGROUP,SUBREC,KNAME1,KNAMELOCK,AO_KISHUZAN,AO_KIMATUZAN FROM EXTERKS\n"
     "ORDER BY KGROUP,SUBREC";
@@ -146,11 +133,21 @@ void TKojinKessansyoIO::SetTransaction(db::Transaction& tr) {
     Query = db::Statement(dm_.IBDatabaseDAT, tr);
 }
 
-void TKojinKessansyoIO::OpenQuery(const std::string& sql) {
+void TKojinKessansyoIO::PrepareQuery(const std::string& sql) {
     Query.setSql(sql);
     Query.prepare();
+}
+
+void TKojinKessansyoIO::OpenQuery(const std::string& sql) {
+    PrepareQuery(sql);
     Query.open();
 }
+
+void TKojinKessansyoIO::CloseQuery() {
+    if (Query.isOpen()) Query.close();
+}
+
+const data::TACCINF& TKojinKessansyoIO::AccInfo() const { return dm_.AccInf; }
 
 std::string TKojinKessansyoIO::KyuyoSql(int senjyu) {
     return "SELECT REC,NUMBER,SENJYU,SIMEI,TUZUKIGARA,NENREI,TUKISUU,KYUUYO,SHOUYO,GOUKEI,GENSEN FROM "
@@ -324,20 +321,20 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
             started = true;
         }
         body();
-        if (Query.isOpen()) Query.close();
+        CloseQuery();
         if (started) {
             started = false;
             tr_->commit();
         }
     } catch (const db::DatabaseError& e) {
         failureDetail_ = e.what();
-        if (Query.isOpen()) Query.close();
+        CloseQuery();
         data::ShowFbError(dm_, e, tag, kSelectMessage);
         commitIfStarted();
         return 0;
     } catch (const std::exception& e) {
         failureDetail_ = e.what();
-        if (Query.isOpen()) Query.close();
+        CloseQuery();
         data::ShowErrorDetail(dm_, kSelectMessage, e.what(), data::DialogType::Error);
         commitIfStarted();
         return 0;
@@ -370,80 +367,6 @@ bool TKojinKessansyoIO::MakeBalance() {
                                                             engine::CalcSettingsOf(dm_), nullptr);
     if (!notice.empty()) dm_.Messages().error(notice);
     return true;
-}
-
-// --- TIppanKessansyoIO ----------------------------------------------------------------------------
-
-TIppanKessansyoIO::TIppanKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) {
-    ClearKessansyo(Rec, dm_.AccInf);
-}
-
-int TIppanKessansyoIO::ReadKessansyo(int mode) {
-    ClearKessansyo(Rec, dm_.AccInf);
-    GenkaList.clear();
-    SyougakuList.clear();
-    if (!MakeBalance()) return 0;
-    return SelectIppan(mode);
-}
-
-void TIppanKessansyoIO::ReadHeader() {
-    const TSinkokuRow row = ReadSinkoku(kHeaderSql, Rec);
-    Rec.Kuriire1 = row.Kuriire1;
-    Rec.Kuriire2 = row.Kuriire2;
-    Rec.Kuriire3 = row.Kuriire3;
-    Rec.Kuriire4 = row.Kuriire4;
-    Rec.Kuriire5 = row.Kuriire5;
-    Rec.GyoushuKubun = row.GyoushuKubun;
-    Rec.Hasuu = row.Hasuu;
-    Rec.KoujoKubun = row.KoujoKubun;
-    Rec.Koujo6 = row.Koujo6;
-}
-
-void TIppanKessansyoIO::ReadGenka() {
-    constexpr int kRoom = 11;
-    const TGenkaSchedule schedule = ReadGenkaRows(&Rec.Genka[1], kRoom);
-    Rec.GenkaBessi = schedule.GenkaBessi;
-    Rec.GenkaSyougaku = schedule.GenkaSyougaku;
-}
-
-void TIppanKessansyoIO::ReadUriage() {
-    OpenQuery(kUriageSql);
-    while (Query.fetch()) {
-        TTukibetuRec* r = Rec.Tukibetu.Find(Query["REC"].asInt());
-        if (r == nullptr) continue;
-        r->Uriage = Query["URIAGE"].asAmount();
-        r->Siire = Query["SIIRE"].asAmount();
-    }
-}
-
-void TIppanKessansyoIO::ReadExterks(bool manual) {
-    for (const TExterksRow& row : ReadExterksRows()) ApplyIppanExterks(Rec, row, manual);
-}
-
-int TIppanKessansyoIO::SelectIppan(int mode) {
-    const int result = RunSelect(kSelectIppanTag, [&] {
-        ReadHeader();
-        ReadPeriod(Rec, 1);
-        ReadKyuyo(Rec.Kyuyo);
-        ReadSenjyu(Rec.Senjyu);
-        ReadGenka();
-        ReadRisi(Rec.Risi);
-        ReadTidai(Rec.Tidai);
-        ReadHoushu(Rec.Zeirisi);
-        ReadNote(Rec.Note);
-        PlaceIppanBalances(Rec, BalanceList, SortList, BalanceCount);
-        ClearYearEndOnlyOpenings(Rec);
-        const bool manual = Rec.Tegaki == 1 && mode == 0;
-        if (manual) ReadUriage();
-        ReadExterks(manual);
-    });
-    if (result == 0) return 0;
-    CalcIppan();
-    return 1;
-}
-
-void TIppanKessansyoIO::CalcIppan() {
-    statements::CalcIppan(Rec, GenkaList, SyougakuList, dm_.AccInf.GENKA_USE);
 }
 
 }  // namespace karuneo::statements

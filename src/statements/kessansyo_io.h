@@ -1,6 +1,5 @@
-// Statement readers: the shared base (balance computation, lists) and the general statement reader,
-// which combines the year's balances from the engine with the blue-return statement tables of the
-// user database.
+// The shared base of the statement readers: the year's balances from the engine, the query steps
+// and the statement tables that the general, real-estate and agriculture readers have in common.
 #pragma once
 
 #include <functional>
@@ -10,11 +9,12 @@
 #include "db/statement.h"
 #include "engine/balance.h"
 #include "statements/depreciation.h"
-#include "statements/ippan_placement.h"
 #include "statements/kessansyo_records.h"
+#include "statements/placement_common.h"
 
 namespace karuneo::data {
 class TDM;
+struct TACCINF;
 }
 namespace karuneo::db {
 class Transaction;
@@ -52,8 +52,22 @@ public:
     TGenkaSyokyakuRecArray SyougakuList;
 
 protected:
+    // Prepares `sql` on Query, for a statement run once per parameter value.
+    void PrepareQuery(const std::string& sql);
     // Prepares `sql` on Query and opens it.
     void OpenQuery(const std::string& sql);
+    // Closes Query when it is open.
+    void CloseQuery();
+
+    // Resets the readers' lists and computes the balances of the year, the first step of every
+    // load; `rec` is cleared for the data set. False after a failure the engine has reported.
+    template <typename Record>
+    [[nodiscard]] bool ResetAndMakeBalance(Record& rec) {
+        ClearKessansyo(rec, AccInfo());
+        GenkaList.clear();
+        SyougakuList.clear();
+        return MakeBalance();
+    }
 
     // Runs a statement load: starts the data transaction when it is not active, runs `body`,
     // commits what it started. A failure is reported under `tag` with the readers' message and
@@ -67,6 +81,25 @@ protected:
         OpenQuery(sql);
         while (Query.fetch())
             if (auto* row = table.Find(Query[keyField].asInt())) fill(Query, *row);
+    }
+
+    // Hands the rows of the open Query to `fill` with the rows of `table` from row 1 upward, in
+    // the order read; rows beyond the table are skipped.
+    template <typename Table, typename Fill>
+    void FetchInReadOrder(Table& table, Fill fill) {
+        int row = 0;
+        while (Query.fetch())
+            if (auto* r = table.Find(++row)) fill(Query, *r);
+    }
+
+    // Runs the prepared per-item query (parameter :ITEM) for `item`; its rows fill `table` in
+    // read order.
+    template <typename Table, typename Fill>
+    void ReadItemRows(const char* item, Table& table, Fill fill) {
+        Query.setString("ITEM", item);
+        Query.open();
+        FetchInReadOrder(table, fill);
+        Query.close();
     }
 
     // The shared statement tables, each into its rows by number.
@@ -93,7 +126,7 @@ protected:
             if (rec > N) break;
             if (std::string* line = lines.Find(rec)) *line = Query["NOTE"].asString();
         }
-        if (Query.isOpen()) Query.close();
+        CloseQuery();
     }
     // The AO_SINKOKU columns the readers take beyond the common header, of the last row read.
     struct TSinkokuRow {
@@ -103,6 +136,20 @@ protected:
     // Runs the statement header query `sql`: the hand-kept flag, the tax accountant's particulars
     // and the statement date (when one is stored) go into `header`, the rest is returned.
     TSinkokuRow ReadSinkoku(const char* sql, TKessansyoHeader& header);
+    // The reserve and deduction columns of the header row that the general and the agriculture
+    // statements both carry.
+    template <typename Record>
+    static void TakeReserveAndDeduction(const TSinkokuRow& row, Record& rec) {
+        rec.GyoushuKubun = row.GyoushuKubun;
+        rec.Hasuu = row.Hasuu;
+        rec.Kuriire1 = row.Kuriire1;
+        rec.Kuriire2 = row.Kuriire2;
+        rec.Kuriire3 = row.Kuriire3;
+        rec.Kuriire4 = row.Kuriire4;
+        rec.Kuriire5 = row.Kuriire5;
+        rec.KoujoKubun = row.KoujoKubun;
+        rec.Koujo6 = row.Koujo6;
+    }
     // The statement's period: the fiscal year, or the print period when the print-period switch
     // is at least `minimumSwitch` (1 for the general statement, 2 for the other two).
     void ReadPeriod(TKessansyoHeader& header, int minimumSwitch) const;
@@ -115,6 +162,14 @@ protected:
     // and the printed rows genka[0 .. room-1] (`genka` points at row 1 of the statement's table).
     // The returned schedule carries the flags; its lists have been moved into those members.
     TGenkaSchedule ReadGenkaRows(TGenkaSyokyakuRec* genka, int room);
+    // The same into the statement record `rec`: its rows from Genka[1] on, at most `room`, and
+    // its separate-sheet and small-asset flags.
+    template <typename Record>
+    void ReadGenkaRows(Record& rec, int room) {
+        const TGenkaSchedule schedule = ReadGenkaRows(&rec.Genka[1], room);
+        rec.GenkaBessi = schedule.GenkaBessi;
+        rec.GenkaSyougaku = schedule.GenkaSyougaku;
+    }
 
     static std::string KyuyoSql(int senjyu);
     static const char* const kRisiSql;
@@ -127,29 +182,12 @@ protected:
     static void FillTidai(const db::Statement& q, TJidaiYachinRec& r);
     static void FillHoushu(const db::Statement& q, TZeirisiHousyuuRec& r);
 
+    // The open data set's basic settings.
+    const data::TACCINF& AccInfo() const;
+
     data::TDM& dm_;
     db::Transaction* tr_;
     std::string failureDetail_;
-};
-
-class TIppanKessansyoIO : public TKojinKessansyoIO {
-public:
-    explicit TIppanKessansyoIO(data::TDM& dm);
-
-    // Resets the record, computes the balances and loads. 1 on success, 0 after a reported failure.
-    [[nodiscard]] int ReadKessansyo(int mode);
-    // The load proper (balances already computed). 1 on success, 0 after a reported failure; the
-    // record then keeps what was read so far and must not be written anywhere.
-    [[nodiscard]] int SelectIppan(int mode);
-    void CalcIppan();
-    void ReadGenka();
-
-    TKojinKessansyoRec Rec;
-
-private:
-    void ReadHeader();
-    void ReadUriage();
-    void ReadExterks(bool manual);
 };
 
 }  // namespace karuneo::statements

@@ -88,18 +88,6 @@ void FillTinsyaku(const db::Statement& q, TJidaiChinsyakuRec& r) {
     r.Siharaigaku = q["SHIHARAIGAKU"].asAmount();
 }
 
-// Runs the prepared per-item query `q` for `item`: its rows fill `table` from row 1 upward in the
-// order read; rows beyond the table are skipped.
-template <typename Table, typename Fill>
-void ReadItem(db::Statement& q, const char* item, Table& table, Fill fill) {
-    q.setString("ITEM", item);
-    q.open();
-    int row = 0;
-    while (q.fetch())
-        if (auto* r = table.Find(++row)) fill(q, *r);
-    q.close();
-}
-
 }  // namespace
 
 TNougyouKessansyoIO::TNougyouKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) {
@@ -107,68 +95,48 @@ TNougyouKessansyoIO::TNougyouKessansyoIO(data::TDM& dm) : TKojinKessansyoIO(dm) 
 }
 
 int TNougyouKessansyoIO::ReadKessansyo(int mode) {
-    ClearKessansyo(Rec, dm_.AccInf);
-    GenkaList.clear();
-    SyougakuList.clear();
-    if (!MakeBalance()) return 0;
+    if (!ResetAndMakeBalance(Rec)) return 0;
     return SelectNougyou(mode);
 }
 
 void TNougyouKessansyoIO::ReadHeader() {
     const TSinkokuRow row = ReadSinkoku(kSinkokuSql, Rec);
-    Rec.GyoushuKubun = row.GyoushuKubun;
-    Rec.Hasuu = row.Hasuu;
-    Rec.Kuriire1 = row.Kuriire1;
-    Rec.Kuriire2 = row.Kuriire2;
-    Rec.Kuriire3 = row.Kuriire3;
-    Rec.Kuriire4 = row.Kuriire4;
-    Rec.Kuriire5 = row.Kuriire5;
-    Rec.KoujoKubun = row.KoujoKubun;
-    Rec.Koujo6 = row.Koujo6;
+    TakeReserveAndDeduction(row, Rec);
     // The table has no column of its own for the beef-cattle amount; it shares FUSAIRISI.
     Rec.NikuyouGyuu = row.Fusairisi;
 }
 
 void TNougyouKessansyoIO::ReadSyunyu() {
     // One prepared statement serves every item; each item fills its rows from row 1 in read order.
-    Query.setSql(kSyunyuSql);
-    Query.prepare();
-    ReadItem(Query, "TAHATA", Rec.Tahata, FillSyunyu);
-    ReadItem(Query, "KAJYU", Rec.Kajyu, FillSyunyu);
-    ReadItem(Query, "TOKUSYU", Rec.Tokusyu, FillSyunyu);
+    PrepareQuery(kSyunyuSql);
+    ReadItemRows("TAHATA", Rec.Tahata, FillSyunyu);
+    ReadItemRows("KAJYU", Rec.Kajyu, FillSyunyu);
+    ReadItemRows("TOKUSYU", Rec.Tokusyu, FillSyunyu);
     RowTable<TSyunyuKingakuRec, 1> kei;
-    ReadItem(Query, "NOUSANKEI", kei,
-             [](const db::Statement& q, TSyunyuKingakuRec& r) { r.Menseki = q["MENSEKI"].asAmount(); });
+    ReadItemRows("NOUSANKEI", kei,
+                 [](const db::Statement& q, TSyunyuKingakuRec& r) { r.Menseki = q["MENSEKI"].asAmount(); });
     Rec.NousanKei.Menseki = kei[1].Menseki;
-    ReadItem(Query, "TIKUSAN", Rec.Tikusan, FillSyunyu);
+    ReadItemRows("TIKUSAN", Rec.Tikusan, FillSyunyu);
 }
 
 void TNougyouKessansyoIO::ReadZassyu() {
     OpenQuery(kZassyuSql);
-    int row = 0;
-    while (Query.fetch()) {
-        TSyunyuKingakuZassyuRec* r = Rec.Zassyu.Find(++row);
-        if (r == nullptr) continue;
-        r->Kubun = Query["KUBUN"].asString();
-        r->Kingaku = engine::RoundYen(engine::kRoundHalfAway, Query["KINGAKU"].asAmount());
-    }
+    FetchInReadOrder(Rec.Zassyu, [](const db::Statement& q, TSyunyuKingakuZassyuRec& r) {
+        r.Kubun = q["KUBUN"].asString();
+        r.Kingaku = engine::RoundYen(engine::kRoundHalfAway, q["KINGAKU"].asAmount());
+    });
     Query.close();
 }
 
 void TNougyouKessansyoIO::ReadIgai() {
-    Query.setSql(kIgaiSql);
-    Query.prepare();
-    ReadItem(Query, "MISYUKAKU", Rec.Misyukaku, FillIgai);
-    ReadItem(Query, "HANBAI", Rec.Hanbai, FillIgai);
-    ReadItem(Query, "SYUBYOU", Rec.Syubyou, FillIgai);
-    ReadItem(Query, "SONOTA", Rec.Sonota, FillIgai);
+    PrepareQuery(kIgaiSql);
+    ReadItemRows("MISYUKAKU", Rec.Misyukaku, FillIgai);
+    ReadItemRows("HANBAI", Rec.Hanbai, FillIgai);
+    ReadItemRows("SYUBYOU", Rec.Syubyou, FillIgai);
+    ReadItemRows("SONOTA", Rec.Sonota, FillIgai);
 }
 
-void TNougyouKessansyoIO::ReadGenka() {
-    const TGenkaSchedule schedule = ReadGenkaRows(&Rec.Genka[1], nougyou::kGenkaRoom);
-    Rec.GenkaBessi = schedule.GenkaBessi;
-    Rec.GenkaSyougaku = schedule.GenkaSyougaku;
-}
+void TNougyouKessansyoIO::ReadGenka() { ReadGenkaRows(Rec, nougyou::kGenkaRoom); }
 
 void TNougyouKessansyoIO::ReadKajyu() {
     ReadNumberedRows(kKajyuSql, "REC", Rec.Kajyugyuba, FillKajyu);

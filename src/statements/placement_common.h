@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/amount.h"
@@ -12,6 +13,15 @@
 #include "statements/kessansyo_records.h"
 
 namespace karuneo::statements {
+
+// One row of the statement item table.
+struct TExterksRow {
+    int Rec = 0;
+    std::string KGroup;
+    int SubRec = 0;
+    Amount KishuZan;   // AO_KISHUZAN
+    Amount KimatuZan;  // AO_KIMATUZAN
+};
 
 // Sign rule A keeps the amounts of debit/credit classes 1 and 3 and negates those of 2 and 4;
 // rule B does the opposite (for lines printed against their nature, such as closing stock).

@@ -261,16 +261,16 @@ TEST(FudosanBody, OtherSchedulesInOrderWithTheirRows) {
               (Names{"SONEKIKEISANSYO", "TAISYAKUTAISYOUHYO", "FUDOUSANSYUUNYUU", "KYUURYOUTINGIN",
                      "SENJUUSYA", "TIDAIYATIN", "KARIIREKINRISI", "ZEIRISIHOUSYUU", "TOKUSYUJIJOU"}));
 
-    const XmlElement& kyuryou = body.at("KYUURYOUTINGIN");
-    ASSERT_EQ(kyuryou.childNames(), (Names{"KYUURYOU_UTIWAKE", "KYUURYOU_UTIWAKE"}));
-    EXPECT_EQ(kyuryou.children[0].textAt("SIMEI"), "管理人　一郎");
-    EXPECT_EQ(kyuryou.children[0].textAt("KYUURYOU"), "1200000");
+    const XmlElement& kyuyo = body.at("KYUURYOUTINGIN");
+    ASSERT_EQ(kyuyo.childNames(), (Names{"KYUURYOU_UTIWAKE", "KYUURYOU_UTIWAKE"}));
+    EXPECT_EQ(kyuyo.children[0].textAt("SIMEI"), "管理人　一郎");
+    EXPECT_EQ(kyuyo.children[0].textAt("KYUURYOU"), "1200000");
 
-    const XmlElement& senjuusya = body.at("SENJUUSYA");
-    EXPECT_EQ(senjuusya.childNames(),
+    const XmlElement& senjyusya = body.at("SENJUUSYA");
+    EXPECT_EQ(senjyusya.childNames(),
               (Names{"SIMEI", "ZOKUGARA", "NENREI", "JUUJITUKISUU", "KYUURYOU", "SYOUYO", "GENSENZEIGAKU"}));
-    EXPECT_EQ(senjuusya.textAt("ZOKUGARA"), "妻");
-    EXPECT_EQ(senjuusya.textAt("KYUURYOU"), "960000");
+    EXPECT_EQ(senjyusya.textAt("ZOKUGARA"), "妻");
+    EXPECT_EQ(senjyusya.textAt("KYUURYOU"), "960000");
 
     const XmlElement& tidai = body.at("TIDAIYATIN");
     ASSERT_EQ(tidai.children.size(), 2u);

@@ -180,9 +180,9 @@ TEST(NougyouBody, SchedulesInOrderWithTheirRowCounts) {
          {"SONOTA_NINBUN", "SONOTA_NISSUU", "SONOTA_GENKIN", "SONOTA_GENBUTU", "SONOTA_GENSENZEIGAKU"})
         yatoinin.push_back(n);
     EXPECT_EQ(rowsOf(body.at("YATOININHI")), yatoinin);
-    std::vector<std::string> senjuusya;
-    repeat(senjuusya, "SENJUUSYA_UTIWAKE", 4);
-    EXPECT_EQ(rowsOf(body.at("SENJUUSYA")), senjuusya);
+    std::vector<std::string> senjyusya;
+    repeat(senjyusya, "SENJUUSYA_UTIWAKE", 4);
+    EXPECT_EQ(rowsOf(body.at("SENJUUSYA")), senjyusya);
     std::vector<std::string> kaju;
     repeat(kaju, "KAJUGYUUBA_UTIWAKE", 2);
     for (const char* n : {"KEISANHOUHOU1", "KEISANHOUHOU2", "KEISANHOUHOU3", "KEISANHOUHOU4"})

@@ -16,7 +16,7 @@
 #include "data/acc_info.h"
 #include "incometax/syotokuzei_data_make.h"
 #include "incometax/syotokuzei_text.h"
-#include "statements/kessansyo_io.h"
+#include "statements/ippan_io.h"
 #include "support/xml_reader.h"
 
 namespace karuneo::incometax {

@@ -228,10 +228,10 @@ TEST_F(ExportFaultsTest, ControlCharactersAndUnreadableBytesAreReplacedAndListed
 
     const test::XmlDocument doc = test::ReadXmlFile(out);  // throws on anything XML 1.0 cannot carry
     EXPECT_EQ(doc.root.textAt("BASIC/KOMONSAKINAME"), "A B C");
-    const test::XmlElement& kyuryou = doc.root.at("DATA/EIGYOUSYOTOKU/KYUURYOUTINGIN");
-    ASSERT_GE(kyuryou.children.size(), 2u);
-    EXPECT_EQ(kyuryou.children[0].textAt("SIMEI"), "X Y");
-    EXPECT_EQ(kyuryou.children[1].textAt("SIMEI"), "\xEF\xBF\xBD");
+    const test::XmlElement& kyuyo = doc.root.at("DATA/EIGYOUSYOTOKU/KYUURYOUTINGIN");
+    ASSERT_GE(kyuyo.children.size(), 2u);
+    EXPECT_EQ(kyuyo.children[0].textAt("SIMEI"), "X Y");
+    EXPECT_EQ(kyuyo.children[1].textAt("SIMEI"), "\xEF\xBF\xBD");
 
     for (const char* line : {
              "warning: REPORT/BASIC/KOMONSAKINAME: 制御文字 U+0007 を空白に置き換えました。",

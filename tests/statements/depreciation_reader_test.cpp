@@ -11,7 +11,7 @@
 #include "admin/user_database.h"
 #include "data/acc_info.h"
 #include "statements/depreciation.h"
-#include "statements/kessansyo_io.h"
+#include "statements/ippan_io.h"
 
 namespace karuneo::statements {
 namespace {

@@ -76,7 +76,7 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
         {"straight line stops at 1 yen", Year2023(), Asset(1, 10, D(2014, 1, 1), 100000, 5000), 0.1, 12, 100000,
          4999, kJyoukyouNormal},
         {"fully depreciated asset", Year2023(), Asset(1, 10, D(2010, 1, 1), 100000, 1), 0.1, 12, 100000, 0,
-         kJyoukyouSyoukyakuZumi},
+         kJyoukyouSyokyakuZumi},
         // 200 %: 512,000 x 0.200 = 102,400 above the guarantee 1,000,000 x 0.06552
         {"200 % declining balance", Year2023(), Asset(2, 10, D(2020, 1, 1), 1000000, 512000), 0.2, 12, 512000,
          102400, kJyoukyouNormal},
@@ -115,7 +115,7 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
         {"small asset acquired in the year", Year2023(), Asset(5, 0, D(2023, 3, 3), 280000, 0), 0, 10, 280000,
          280000, kJyoukyouSyutoku},
         {"small asset of an earlier year", Year2023(), Asset(5, 0, D(2022, 3, 3), 280000, 0), 0, 12, 280000, 0,
-         kJyoukyouSyoukyakuZumi},
+         kJyoukyouSyokyakuZumi},
         // leases of 5 years, 60 months: 600,000 from April, 9 of 60 months
         {"lease from April", Year2023(), Asset(6, 5, D(2023, 4, 1), 600000, 0), 0, 9, 600000, 90000,
          kJyoukyouSyutoku},

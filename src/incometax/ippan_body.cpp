@@ -1,10 +1,13 @@
-#include "incometax/ippan_schedules.h"
+#include "incometax/ippan_body.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "incometax/ippan_layout.h"
 #include "incometax/schedule_rows.h"
+#include "incometax/statement_sections.h"
 #include "incometax/syotokuzei_text.h"
 
 namespace karuneo::incometax {
@@ -22,7 +25,7 @@ namespace {
 
 // clang-format off
 // Row 6 of the wages schedule (all other employees) goes straight under the schedule.
-const std::array<TChild<TKyuyoChinginRec>, 5> kKyuryouSonotaChildren = {{
+const std::array<TChild<TKyuyoChinginRec>, 5> kKyuyoSonotaChildren = {{
     {"SONOTA_NINBUN",        [](const TKyuyoChinginRec& r) { return r.Simei; }},  // head count as text
     {"SONOTA_JUUJITUKISUU",  [](const TKyuyoChinginRec& r) { return CountText(r.Tukisuu); }},
     {"SONOTA_KYUURYOU",      [](const TKyuyoChinginRec& r) { return AmountText(r.Kyuuyo); }},
@@ -65,15 +68,19 @@ constexpr int kSenjyuPersons = 5;
 constexpr int kPayeeRows = 2;
 constexpr int kNoteLines = 5;
 
-}  // namespace
+// Rows of the copy tables: the lines before the final ones, which are never written.
+constexpr int kSonekiCopyRows = 44;
+constexpr int kSeizoCopyRows = 25;
 
-void WriteIppanSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansyoRec& rec) {
-    TXmlNode kyuryou = doc.AddGroup(parent, "KYUURYOUTINGIN");
-    WriteRows(doc, kyuryou, "KYUURYOU_UTIWAKE", rec.Kyuyo, kKyuyoPersons, kKyuryouChildren);
-    WriteChildren(doc, kyuryou, kKyuryouSonotaChildren, rec.Kyuyo[kKyuyoSonotaRow]);
+// The eight schedules, in their order, as children of `parent` (the income-kind element).
+// Nothing is skipped for being empty: every row element is written with every child.
+void WriteSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansyoRec& rec) {
+    TXmlNode kyuyo = doc.AddGroup(parent, "KYUURYOUTINGIN");
+    WriteRows(doc, kyuyo, "KYUURYOU_UTIWAKE", rec.Kyuyo, kKyuyoPersons, kKyuyoChildren);
+    WriteChildren(doc, kyuyo, kKyuyoSonotaChildren, rec.Kyuyo[kKyuyoSonotaRow]);
 
-    TXmlNode senjuusya = doc.AddGroup(parent, "SENJUUSYA");
-    WriteRows(doc, senjuusya, "SENJUUSYA_UTIWAKE", rec.Senjyu, kSenjyuPersons, kSenjuusyaChildren);
+    TXmlNode senjyusya = doc.AddGroup(parent, "SENJUUSYA");
+    WriteRows(doc, senjyusya, "SENJUUSYA_UTIWAKE", rec.Senjyu, kSenjyuPersons, kSenjyusyaChildren);
 
     WriteChildren(doc, doc.AddGroup(parent, "KASIDAOREKURIIRE"), kKasidaoreChildren, rec);
     WriteChildren(doc, doc.AddGroup(parent, "AOIROKOUJO"), kAoiroKoujoChildren, rec);
@@ -88,6 +95,52 @@ void WriteIppanSchedules(TXmlSaveDoc& doc, TXmlNode parent, const TKojinKessansy
     TXmlNode tokusyu = doc.AddGroup(parent, "TOKUSYUJIJOU");
     for (int i = 1; i <= kNoteLines; ++i)
         doc.AddValue(tokusyu, "TOKUSYUJIJOU" + std::to_string(i), FixedWidthText(rec.Note[i], kNoteWidth));
+}
+
+}  // namespace
+
+void CopyIppan(const TKojinKessansyoRec& rec, std::vector<Amount>& soneki, std::vector<Amount>& tukibetu,
+               std::vector<Amount>& taisyaku, std::vector<Amount>& seizo) {
+    soneki.assign(kSonekiAmounts.size(), Amount());
+    tukibetu.assign(kTukibetuAmounts.size(), Amount());
+    seizo.assign(kSeizoAmounts.size(), Amount());
+
+    static const std::vector<int> sonekiCopy = CopyTable(kSonekiAmounts, kSonekiCopyRows);
+    static const std::vector<int> seizoCopy = CopyTable(kSeizoAmounts, kSeizoCopyRows);
+    CopyByTable(sonekiCopy, rec.Soneki, soneki);
+    CopyByTable(seizoCopy, rec.Seizo, seizo);
+
+    for (std::size_t i = 0; i < kTukibetuAmounts.size(); ++i) {
+        const auto& e = kTukibetuAmounts[i];
+        const auto& row = rec.Tukibetu[e.row];
+        tukibetu[i] = e.side == TTukiSide::Uriage ? row.Uriage : row.Siire;
+    }
+    CopyTaisyaku(rec, TaisyakuAmounts(), taisyaku);
+}
+
+void WriteIppan(TXmlSaveDoc& doc, TXmlNode data, std::string_view bodyElement, const TKojinKessansyoRec& rec,
+                const std::vector<Amount>& soneki, const std::vector<Amount>& tukibetu,
+                const std::vector<Amount>& taisyaku, const std::vector<Amount>& seizo, bool utiwake) {
+    TXmlNode body = doc.AddGroup(data, bodyElement);
+
+    TXmlNode sonekiNode = doc.AddGroup(body, "SONEKIKEISANSYO");
+    WriteAmounts(doc, sonekiNode, kSonekiAmounts, soneki);
+    WriteNames(doc, sonekiNode, kSonekiNames, rec.Soneki);
+
+    WriteAmounts(doc, doc.AddGroup(body, "TUKIBETUURIAGESHIIRE"), kTukibetuAmounts, tukibetu);
+
+    TXmlNode taisyakuNode = doc.AddGroup(body, "TAISYAKUTAISYOUHYO");
+    WriteAmounts(doc, taisyakuNode, TaisyakuAmounts(), taisyaku);
+    WriteTaisyakuNames(doc, taisyakuNode, kTaisyakuNames, rec);
+
+    TXmlNode seizoNode = doc.AddGroup(body, "SEIZOUGENKA");
+    WriteAmounts(doc, seizoNode, kSeizoAmounts, seizo);
+    WriteNames(doc, seizoNode, kSeizoNames, rec.Seizo);
+
+    if (utiwake) WriteSchedules(doc, body, rec);
+
+    TXmlNode other = doc.AddGroup(body, "OTHER");
+    doc.AddValue(other, "KANYUUDANTAIMEI", rec.AoKanyu);
 }
 
 }  // namespace karuneo::incometax

@@ -12,7 +12,7 @@
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "data/acc_info.h"
-#include "statements/kessansyo_io.h"
+#include "statements/ippan_io.h"
 
 namespace karuneo::statements {
 namespace {
