@@ -103,7 +103,10 @@ public:
     db::Transaction IBTransactionDEF{IBDatabaseDEF, db::TransactionKind::ReadCommitted};
     db::Database IBDatabaseDAT;  // user database of the current client data set
     db::Transaction IBTransactionDAT{IBDatabaseDAT, db::TransactionKind::ReadCommitted};
-    db::Transaction IBTransactionDATSS{IBDatabaseDAT, db::TransactionKind::Snapshot};
+    // The reading phase of an export runs every read of the user database in this one read-only
+    // snapshot: the balances and the schedules come from the same state of the books, and a
+    // transaction that writes nothing costs the database no more than its start and end.
+    db::Transaction IBTransactionDATSS{IBDatabaseDAT, db::TransactionKind::ReadOnlySnapshot};
     db::Transaction IBTransactionDATStable{IBDatabaseDAT, db::TransactionKind::Stable};
     db::Transaction IBTransactionDAT_Thread{IBDatabaseDAT, db::TransactionKind::ReadCommitted};
     db::Database IBFileMan;  // file-manager database
