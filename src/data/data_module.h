@@ -104,8 +104,8 @@ public:
     db::Database IBDatabaseDAT;  // user database of the current client data set
     db::Transaction IBTransactionDAT{IBDatabaseDAT, db::TransactionKind::ReadCommitted};
     // The reading phase of an export runs every read of the user database in this one read-only
-    // snapshot: the balances and the schedules come from the same state of the books, and a
-    // transaction that writes nothing costs the database no more than its start and end.
+    // snapshot: the balances and the schedules come from the same state of the books. Being
+    // read-only, it ends without the second header-page write a read-write snapshot costs.
     db::Transaction IBTransactionDATSS{IBDatabaseDAT, db::TransactionKind::ReadOnlySnapshot};
     db::Transaction IBTransactionDATStable{IBDatabaseDAT, db::TransactionKind::Stable};
     db::Transaction IBTransactionDAT_Thread{IBDatabaseDAT, db::TransactionKind::ReadCommitted};
