@@ -104,7 +104,10 @@ public:
     db::Transaction IBTransactionDEF{IBDatabaseDEF, db::TransactionKind::ReadCommitted};
     db::Database IBDatabaseDAT;  // user database of the current client data set
     db::Transaction IBTransactionDAT{IBDatabaseDAT, db::TransactionKind::ReadCommitted};
-    db::Transaction IBTransactionDATSS{IBDatabaseDAT, db::TransactionKind::Snapshot};
+    // The reading phase of an export runs every read of the user database in this one read-only
+    // snapshot: the balances and the schedules come from the same state of the books. Being
+    // read-only, it ends without the second header-page write a read-write snapshot costs.
+    db::Transaction IBTransactionDATSS{IBDatabaseDAT, db::TransactionKind::ReadOnlySnapshot};
     db::Transaction IBTransactionDATStable{IBDatabaseDAT, db::TransactionKind::Stable};
     db::Transaction IBTransactionDAT_Thread{IBDatabaseDAT, db::TransactionKind::ReadCommitted};
     db::Database IBFileMan;  // file-manager database

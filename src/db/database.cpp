@@ -182,6 +182,8 @@ const std::string& Database::name() const {
     return impl_ ? impl_->name : empty;
 }
 
+std::uint64_t Database::transactionsStarted() const { return impl_ ? impl_->transactionsStarted : 0; }
+
 void ShutdownClientLibrary() noexcept { fb_shutdown(0, fb_shutrsn_app_stopped); }
 
 namespace {

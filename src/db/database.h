@@ -6,6 +6,7 @@
 // convert them to file-system names.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,9 @@ public:
     bool connected() const;
     // The name given to create/attach/connect; empty when never connected.
     const std::string& name() const;
+    // How many transactions were started on this object's connections. Every start rewrites the
+    // database's header page, so a run's count is worth watching.
+    std::uint64_t transactionsStarted() const;
 
     // Internal state shared with the transactions and statements bound to this database.
     struct Impl;

@@ -111,6 +111,7 @@ struct Database::Impl {
     std::string name;
     const TStopToken* stop = nullptr;  // looked at before statements open and fetch
     std::vector<Transaction::Impl*> transactions;
+    std::uint64_t transactionsStarted = 0;
     std::vector<Statement::Impl*> statements;
     // Prepared statements of this attachment that nobody uses, at most one per SQL text, for
     // Statement::Reused. An entry is taken out while a Statement holds it, so no two users ever

@@ -76,6 +76,9 @@ void Transaction::start() {
         case TransactionKind::Snapshot:
             tpb.tag(isc_tpb_concurrency).tag(isc_tpb_nowait);
             break;
+        case TransactionKind::ReadOnlySnapshot:
+            tpb.tag(isc_tpb_concurrency).tag(isc_tpb_read).tag(isc_tpb_nowait);
+            break;
         case TransactionKind::Stable:
             tpb.tag(isc_tpb_write).tag(isc_tpb_consistency);
             break;
@@ -83,6 +86,7 @@ void Transaction::start() {
     impl_->handle = fb::CallOn(impl_->db->name, [&](ThrowStatusWrapper* st) {
         return att->startTransaction(st, tpb.length(), tpb.buffer());
     });
+    ++impl_->db->transactionsStarted;
 }
 
 void Transaction::commit() {

@@ -11,7 +11,10 @@ class Database;
 enum class TransactionKind {
     ReadCommitted,  // read_committed + rec_version + nowait: the default of every connection
     Snapshot,       // concurrency + nowait: a stable view for reports
-    Stable,         // write + consistency: table-level protection
+    // concurrency + read + nowait: one stable view for a whole read that writes nothing; any
+    // write in it fails
+    ReadOnlySnapshot,
+    Stable,  // write + consistency: table-level protection
 };
 
 class Transaction {

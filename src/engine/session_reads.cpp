@@ -30,9 +30,11 @@ TCalcSettings CalcSettingsOf(const data::TDM& dm) {
 }
 
 void TDbProfitNamer::NameProfits(std::vector<TProfitNameRequest>& requests) {
-    db::TransactionScope scope(dm_.IBTransactionDAT);
+    // The names are read with the balances they name: in the export's reading snapshot when it
+    // is active.
+    db::TransactionScope scope(dm_.IBTransactionDATSS);
     try {
-        db::Statement query(dm_.IBDatabaseDAT, dm_.IBTransactionDAT);
+        db::Statement query(dm_.IBDatabaseDAT, dm_.IBTransactionDATSS);
         for (TProfitNameRequest& r : requests)
             r.name = GetProfitName(query, r.code, r.name, r.close, kingakuPlus_);
         query.close();

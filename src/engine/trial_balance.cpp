@@ -306,10 +306,12 @@ void LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine,
         throw std::out_of_range("LoadTrialBalance: array bounds do not match the balance table");
     }
 
+    // Inside an export's reading phase the snapshot is already active and the load reads in it,
+    // so the balances and the schedules read after them see one state of the books; alone, the
+    // load takes a snapshot of its own.
     db::Transaction& tr = dm.IBTransactionDATSS;
+    db::TransactionScope scope(tr);
     try {
-        if (tr.active()) tr.commit();
-        tr.start();
         // The statements bound to the snapshot transaction (made by CreateAccQuery with the tag
         // "ACCDAT") are kept between loads on this connection.
         TBalanceLoadCache& cache = TBalanceLoadCache::For(dm);
@@ -339,11 +341,11 @@ void LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine,
             }
         }
         SortBalanceKeys(sort, 0, last);
-        tr.commit();
+        scope.commit();
         if (result != nullptr) *result = load;
     } catch (...) {
         TBalanceLoadCache::Forget(dm);
-        tr.rollbackQuietly();
+        scope.rollbackQuietly();
         throw;
     }
 }

@@ -1,13 +1,17 @@
 #include "incometax/syotokuzei_data_export.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "data/data_module.h"
-#include "incometax/syotokuzei_data_make.h"
 #include "data/acc_info.h"
+#include "data/data_module.h"
+#include "data/error_report.h"
+#include "db/database_error.h"
+#include "db/transaction.h"
 #include "engine/era_table.h"
+#include "incometax/syotokuzei_data_make.h"
 #include "statements/fudosan_io.h"
 #include "statements/ippan_io.h"
 #include "statements/nougyou_io.h"
@@ -22,6 +26,41 @@ constexpr int kKessanIppan = 1;
 constexpr int kKessanFudosan = 2;
 constexpr int kKessanClinic = 3;
 constexpr int kKessanNougyou = 4;
+
+constexpr const char* kReadingTag = "TSyotokuzeiDataExport.MakeDataNode";
+
+// The reading phase: every read of the user database for the statement (the balances, the names
+// of the profit lines, the schedules) happens in one read-only snapshot, started here and ended
+// once the readers are done. The readers and the balance load start a transaction only when none
+// is active, so inside the phase they read in this one: the statement comes from one state of the
+// books even when another program writes meanwhile, and the run starts and ends one transaction
+// instead of one per reader. A start or end that fails is reported, and the run fails.
+class ReadingPhase {
+public:
+    explicit ReadingPhase(data::TDM& dm) : dm_(dm) {
+        try {
+            scope_.emplace(dm.IBTransactionDATSS);
+        } catch (const db::DatabaseError& e) {
+            fail(e);
+        }
+    }
+    void end() {
+        try {
+            scope_->commit();
+        } catch (const db::DatabaseError& e) {
+            fail(e);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const db::DatabaseError& e) {
+        data::ShowFbError(dm_, e, kReadingTag, kReadFailedText);
+        throw EDataExportError(kReadFailedText, e.what(), kReadFailedCode, true);
+    }
+
+    data::TDM& dm_;
+    std::optional<db::TransactionScope> scope_;
+};
 
 }  // namespace
 
@@ -41,12 +80,16 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
     auto check = [](const statements::TKojinKessansyoIO& io, int result) {
         if (result != 1) throw EDataExportError(kReadFailedText, io.FailureDetail(), kReadFailedCode, true);
     };
+    std::optional<ReadingPhase> reading;
+    if (CodeType == kKessanIppan || CodeType == kKessanClinic || CodeType == kKessanFudosan ||
+        CodeType == kKessanNougyou)
+        reading.emplace(dm);
     switch (CodeType) {
         case kKessanIppan:
         case kKessanClinic:
             ReportStep("決算書の読込");
             ippanIO = std::make_unique<statements::TIppanKessansyoIO>(dm);
-            ippanIO->SetTransaction(dm.IBTransactionDAT);
+            ippanIO->SetTransaction(dm.IBTransactionDATSS);
             ippanIO->ZeiKubun = ZeinukiKubun;
             check(*ippanIO, ippanIO->ReadKessansyo(0));
             make.IppanRec = &ippanIO->Rec;
@@ -54,7 +97,7 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
         case kKessanFudosan:
             ReportStep("決算書の読込");
             fudosanIO = std::make_unique<statements::TFudosanKessansyoIO>(dm);
-            fudosanIO->SetTransaction(dm.IBTransactionDAT);
+            fudosanIO->SetTransaction(dm.IBTransactionDATSS);
             fudosanIO->ZeiKubun = ZeinukiKubun;
             check(*fudosanIO, fudosanIO->ReadKessansyo(0));
             make.FudosanRec = &fudosanIO->Rec;
@@ -63,7 +106,7 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
         case kKessanNougyou:
             ReportStep("決算書の読込");
             nougyouIO = std::make_unique<statements::TNougyouKessansyoIO>(dm);
-            nougyouIO->SetTransaction(dm.IBTransactionDAT);
+            nougyouIO->SetTransaction(dm.IBTransactionDATSS);
             // The agriculture statement is always read in the data set's own tax mode.
             check(*nougyouIO, nougyouIO->ReadKessansyo(0));
             make.NougyouRec = &nougyouIO->Rec;
@@ -74,6 +117,7 @@ void TSyotokuzeiDataExport::MakeDataNode(exporting::TXmlSaveDoc& doc) {
         default:
             break;  // no reader
     }
+    if (reading) reading->end();
 
     ReportStep("DATA");
     const int kekka = make.MakeSyotokuZeiData(doc, SyotokuSyurui, ZeinukiKubun);

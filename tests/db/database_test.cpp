@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -361,6 +362,35 @@ TEST_F(DbTest, SnapshotKeepsItsViewWhileReadCommittedSeesNewCommits) {
     snapshot.commit();
     snapshot.start();
     EXPECT_EQ(CountRows(db, snapshot, "T"), 2);
+}
+
+TEST_F(DbTest, ReadOnlySnapshotKeepsItsViewAndRefusesWrites) {
+    ExecuteScript(db, "CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);");
+    const std::uint64_t startedBefore = db.transactionsStarted();
+    Transaction snapshot(db, TransactionKind::ReadOnlySnapshot);
+    snapshot.start();
+    EXPECT_EQ(CountRows(db, snapshot, "T"), 1);
+
+    Database writerDb = Database::attach(file("test.fdb"), EmbeddedParams());
+    Transaction writer(writerDb);
+    writer.start();
+    Statement(writerDb, writer, "INSERT INTO T VALUES (2)").execute();
+    writer.commit();
+
+    EXPECT_EQ(CountRows(db, snapshot, "T"), 1);
+    EXPECT_THROW(Statement(db, snapshot, "INSERT INTO T VALUES (3)").execute(), DatabaseError);
+    // A scope inside it neither starts nor ends anything.
+    {
+        TransactionScope inner(snapshot);
+        EXPECT_FALSE(inner.owns());
+        inner.commit();
+    }
+    EXPECT_TRUE(snapshot.active());
+    EXPECT_EQ(db.transactionsStarted() - startedBefore, 1u);
+    snapshot.commit();
+    snapshot.start();
+    EXPECT_EQ(CountRows(db, snapshot, "T"), 2);
+    EXPECT_EQ(db.transactionsStarted() - startedBefore, 2u);
 }
 
 TEST_F(DbTest, NowaitTransactionsFailAtOnceOnALockConflict) {
