@@ -1,4 +1,5 @@
 #include "admin/admin_commands.h"
+#include "admin/admin_error.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -61,7 +62,7 @@ int RegisterDataSet(const fs::path& systemDatabase, const fs::path& dataFolder, 
     db::Statement info(user, utr,
                        "SELECT ENTTEXT, SHOUGOU, DATATYPE, CODETYPE, NENDO, KISHU, KIMATU, SCODE1 FROM ACCDEF1 WHERE REC=1");
     info.open();
-    if (!info.fetch()) throw std::runtime_error(folder + ": the basic settings row is missing");
+    if (!info.fetch()) throw EAdminError(folder + ": the basic settings row is missing");
     db::Statement ver(user, utr, "SELECT MAJOR, MINOR1, MINOR2 FROM ACCVERSION ORDER BY MAJOR DESC, MINOR1 DESC, MINOR2 DESC");
     ver.open();
     int major = 0, minor1 = 0, minor2 = 0;
@@ -85,7 +86,7 @@ int RegisterDataSet(const fs::path& systemDatabase, const fs::path& dataFolder, 
         db::Statement free(sys, tr,
                            "SELECT FIRST 1 REC FROM DATALIST WHERE ENTTEXT = '' AND GROUPID = 10000 ORDER BY REC");
         free.open();
-        if (!free.fetch()) throw std::runtime_error(systemDatabase.string() + ": the data list has no empty slot");
+        if (!free.fetch()) throw EAdminError(systemDatabase.string() + ": the data list has no empty slot");
         rec = free["REC"].asInt();
     }
     db::Statement upd(sys, tr,
@@ -115,7 +116,7 @@ int RegisterDataSet(const fs::path& systemDatabase, const fs::path& dataFolder, 
 
 void CreateData(const CreateDataOptions& options, const TAppInfoRec& appInfo, std::ostream& log) {
     auto kind = ParseBooksKind(options.kind);
-    if (!kind) throw std::invalid_argument("unknown kind " + options.kind);
+    if (!kind) throw EAdminError("unknown kind " + options.kind);
     GenerateOptions g;
     g.kind = *kind;
     g.year = options.year;

@@ -1,4 +1,5 @@
 #include "admin/database_file.h"
+#include "admin/admin_error.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -10,10 +11,10 @@ namespace karuneo::admin {
 namespace fs = std::filesystem;
 
 void MakeDatabaseFolder(const fs::path& folder, const std::string& what) {
-    if (folder.empty()) throw std::runtime_error("no folder given for the " + what);
+    if (folder.empty()) throw EAdminError("no folder given for the " + what);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) throw std::runtime_error("cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec) throw EAdminError("cannot create folder " + folder.string() + ": " + ec.message());
 }
 
 void CreateDatabaseFile(const fs::path& file, const db::ConnectParams& login, std::string_view schemaSql,

@@ -1,4 +1,5 @@
 #include "admin/system_database.h"
+#include "admin/admin_error.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -90,7 +91,7 @@ SystemDatabaseResult CreateSystemDatabase(const SystemDatabaseOptions& options) 
     MakeDatabaseFolder(options.folder, "system database");
     std::error_code ec;
     const fs::path file = options.folder / options.fileName;
-    if (fs::exists(file, ec)) throw std::runtime_error(file.string() + " already exists");
+    if (fs::exists(file, ec)) throw EAdminError(file.string() + " already exists");
 
     SystemDatabaseResult result;
     result.file = file;
@@ -101,12 +102,12 @@ SystemDatabaseResult CreateSystemDatabase(const SystemDatabaseOptions& options) 
                                insertOperator(database, tr, options);
                                result.slotCount = createSlots(database, tr, options);
                            });
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         fs::remove(file, ec);
-        throw db::DatabaseError(file.string() + ": " + e.what(), e.gdsCode(), e.sqlCode(), e.sqlState());
+        throw db::EDatabaseError(file.string() + ": " + e.what(), e.gdsCode(), e.sqlCode(), e.sqlState());
     } catch (const std::exception& e) {
         fs::remove(file, ec);
-        throw std::runtime_error(file.string() + ": " + e.what());
+        throw EAdminError(file.string() + ": " + e.what());
     }
     return result;
 }

@@ -30,7 +30,7 @@ constexpr int kOperatorGroup = 10000;
 constexpr int SignInCode(int operatorNumber) { return kOperatorGroup * 10000 + operatorNumber; }
 
 // Creates the database file; refuses to overwrite an existing one. On any failure the
-// half-made file is removed and the error (db::DatabaseError or std::runtime_error) names the
+// half-made file is removed and the error (db::EDatabaseError or std::runtime_error) names the
 // file.
 SystemDatabaseResult CreateSystemDatabase(const SystemDatabaseOptions& options);
 

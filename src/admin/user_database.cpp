@@ -1,4 +1,5 @@
 #include "admin/user_database.h"
+#include "admin/admin_error.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -133,7 +134,7 @@ public:
     explicit FolderLock(const fs::path& folder)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ && ::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-            throw std::runtime_error("another process is creating a data set in " + folder.string());
+            throw EAdminError("another process is creating a data set in " + folder.string());
     }
 
 private:
@@ -145,10 +146,10 @@ private:
 void PublishWithoutReplacing(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL && errno != ENOSYS)
-            throw std::runtime_error("cannot rename " + from.string() + ": " + std::strerror(errno));
+            throw EAdminError("cannot rename " + from.string() + ": " + std::strerror(errno));
         // A file system without that rename: a hard link refuses an existing name just as well.
         if (::link(from.c_str(), to.c_str()) != 0)
-            throw std::runtime_error("cannot rename " + from.string() + ": " + std::strerror(errno));
+            throw EAdminError("cannot rename " + from.string() + ": " + std::strerror(errno));
         ::unlink(from.c_str());
     }
     if (const UniqueFd dir(::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir)
@@ -222,7 +223,7 @@ UserDatabaseResult MakeUserDatabase(const UserDatabaseOptions& options, const Fi
     // a creator that is killed leaves no half-made database in the way of the next attempt, which
     // removes the leftover. The folder's lock keeps two creators from sharing that name.
     FolderLock lock(options.folder);
-    if (fs::exists(fs::symlink_status(file, ec))) throw std::runtime_error(file.string() + " already exists");
+    if (fs::exists(fs::symlink_status(file, ec))) throw EAdminError(file.string() + " already exists");
     const fs::path building = options.folder / ("." + options.fileName + ".creating");
     fs::remove(building, ec);
 
@@ -240,13 +241,13 @@ UserDatabaseResult MakeUserDatabase(const UserDatabaseOptions& options, const Fi
         infoWritten = true;
         WriteDataInformationFile(result.infoFile, *books);
         PublishWithoutReplacing(building, file);
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         CleanUpFailedCreation(building, infoWritten ? result.infoFile : fs::path());
-        throw db::DatabaseError(file.string() + ": " + e.what() + " (Firebird code " + std::to_string(e.gdsCode()) + ")",
+        throw db::EDatabaseError(file.string() + ": " + e.what() + " (Firebird code " + std::to_string(e.gdsCode()) + ")",
                                 e.gdsCode(), e.sqlCode(), e.sqlState());
     } catch (const std::exception& e) {
         CleanUpFailedCreation(building, infoWritten ? result.infoFile : fs::path());
-        throw std::runtime_error(file.string() + ": " + e.what());
+        throw EAdminError(file.string() + ": " + e.what());
     }
     return result;
 }

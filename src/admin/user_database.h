@@ -33,7 +33,7 @@ struct UserDatabaseResult {
 // time. The database is built as folder/.qxacc.fdb.creating and renamed to its name only once it
 // is complete and its information file written, so a killed creation leaves nothing that blocks
 // the next one (which removes the leftover). On any failure what this attempt made is removed and
-// the error names the file (a db::DatabaseError keeps its Firebird code and also shows it).
+// the error names the file (a db::EDatabaseError keeps its Firebird code and also shows it).
 UserDatabaseResult CreateUserDatabase(const UserDatabaseOptions& options, const Books& books);
 UserDatabaseResult CreateUserDatabase(const std::filesystem::path& folder, const Books& books);
 // The database CreateUserDatabase(options, GenerateBooks(generate)) makes, with the journal written

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         std::cerr << "karuneo-admin: " << e.what() << "\n" << kUsage;
         rc = kExitUsage;
-    } catch (const karuneo::db::DatabaseError& e) {
+    } catch (const karuneo::db::EDatabaseError& e) {
         std::cerr << "karuneo-admin: database error " << e.gdsCode() << ": " << e.what() << "\n";
         rc = kExitFailed;
     } catch (const std::exception& e) {

@@ -48,7 +48,7 @@ TAppInfoRec DefaultAppInfo() {
 
 namespace {
 
-void readAll(const IniFile& ini, TAppInfoRec& r) {
+void readAll(const IniSnapshot& ini, TAppInfoRec& r) {
     auto s = [&](const char* section, const char* key) { return ini.readString(section, key); };
     auto i = [&](const char* section, const char* key, int fallback = 0) {
         return ini.readInteger(section, key, fallback);
@@ -103,8 +103,8 @@ int ReadAppInfo(const std::filesystem::path& path, TAppInfoRec& rec) {
     if (!std::filesystem::exists(path, ec)) return ec ? kAppInfoUnreadable : kAppInfoMissing;
     TAppInfoRec read;
     try {
-        readAll(IniFile(path), read);
-    } catch (const IniFileError&) {
+        readAll(IniFile(path).snapshot(), read);  // one read of the file for all its keys
+    } catch (const EIniFileError&) {
         return kAppInfoUnreadable;
     }
     if (read.Application.OEM.empty()) return kAppInfoNoOem;

@@ -195,7 +195,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& what, int err) { throw AtomicFileError(target_, what, err); }
+    [[noreturn]] void Fail(const std::string& what, int err) { throw EAtomicFileError(target_, what, err); }
 
     fs::path target_;
     int dirFd_;
@@ -206,10 +206,10 @@ private:
 
 }  // namespace
 
-AtomicFileError::AtomicFileError(const fs::path& path, const std::string& what, int error)
-    : AtomicFileError(path, what + (error != 0 ? ": " + ErrnoText(error) : std::string()), error, 0) {}
+EAtomicFileError::EAtomicFileError(const fs::path& path, const std::string& what, int error)
+    : EAtomicFileError(path, what + (error != 0 ? ": " + ErrnoText(error) : std::string()), error, 0) {}
 
-AtomicFileError::AtomicFileError(const fs::path& path, std::string reason, int error, int)
+EAtomicFileError::EAtomicFileError(const fs::path& path, std::string reason, int error, int)
     : ECoreError(path.string() + ": " + reason),
       path_(path),
       reason_(std::move(reason)),
@@ -220,10 +220,10 @@ fs::path FollowFinalLinks(const fs::path& path) {
     for (int links = 0;; ++links) {
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        if (links == kMaxLinks) throw AtomicFileError(path, "too many symbolic links", ELOOP);
+        if (links == kMaxLinks) throw EAtomicFileError(path, "too many symbolic links", ELOOP);
         std::error_code ec;
         fs::path next = fs::read_symlink(current, ec);
-        if (ec) throw AtomicFileError(path, "cannot read the link " + current.string(), ec.value());
+        if (ec) throw EAtomicFileError(path, "cannot read the link " + current.string(), ec.value());
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
 }
@@ -235,24 +235,24 @@ bool IsReadOnlyFile(const fs::path& path) {
 }
 
 void ReplaceFileAtomically(const fs::path& path, std::string_view bytes, const TReplaceOptions& options) {
-    if (path.empty() || !path.has_filename()) throw AtomicFileError(path, "no file name", EINVAL);
+    if (path.empty() || !path.has_filename()) throw EAtomicFileError(path, "no file name", EINVAL);
     const fs::path target = FollowFinalLinks(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     const std::string name = target.filename().string();
 
     const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) throw AtomicFileError(path, "cannot open its folder " + folder.string(), errno);
+    if (dir.get() < 0) throw EAtomicFileError(path, "cannot open its folder " + folder.string(), errno);
 
     struct stat old {};
     bool exists = ::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT) throw AtomicFileError(path, "cannot examine", errno);
+    if (!exists && errno != ENOENT) throw EAtomicFileError(path, "cannot examine", errno);
     if (exists) {
         if (S_ISLNK(old.st_mode))
-            throw AtomicFileError(path, "turned into a link while it was being checked", 0);
-        if (!S_ISREG(old.st_mode)) throw AtomicFileError(path, "is not a regular file", 0);
+            throw EAtomicFileError(path, "turned into a link while it was being checked", 0);
+        if (!S_ISREG(old.st_mode)) throw EAtomicFileError(path, "is not a regular file", 0);
         if (options.refuseReadOnly && ReadOnlyEntry(old, dir.get(), name.c_str()))
-            throw AtomicFileError(path, "is read-only", 0);
+            throw EAtomicFileError(path, "is read-only", 0);
     }
 
     // A replacement is created private and then given the old file's bits; a new file is created

@@ -28,9 +28,9 @@
 namespace karuneo {
 
 // A replacement that failed; nothing at the path was changed. The message names the path.
-class AtomicFileError : public ECoreError {
+class EAtomicFileError : public ECoreError {
 public:
-    AtomicFileError(const std::filesystem::path& path, const std::string& what, int error);
+    EAtomicFileError(const std::filesystem::path& path, const std::string& what, int error);
     const std::filesystem::path& path() const { return path_; }
     // What failed, without the path ("cannot write: No space left on device").
     const std::string& reason() const { return reason_; }
@@ -38,7 +38,7 @@ public:
     int error() const { return error_; }
 
 private:
-    AtomicFileError(const std::filesystem::path& path, std::string reason, int error, int);
+    EAtomicFileError(const std::filesystem::path& path, std::string reason, int error, int);
     std::filesystem::path path_;
     std::string reason_;
     int error_;
@@ -56,7 +56,7 @@ struct TReplaceOptions {
 
 // The path a write to `path` reaches: symbolic links in the last component are followed (a
 // relative link counts from the link's folder) until a name that is not a link or does not
-// exist. The folders on the way are left for the kernel to resolve. Throws AtomicFileError with
+// exist. The folders on the way are left for the kernel to resolve. Throws EAtomicFileError with
 // ELOOP after 40 links.
 std::filesystem::path FollowFinalLinks(const std::filesystem::path& path);
 
@@ -65,7 +65,7 @@ std::filesystem::path FollowFinalLinks(const std::filesystem::path& path);
 bool IsReadOnlyFile(const std::filesystem::path& path);
 
 // Replaces the file at `path` (created when missing; its folder must exist) with `bytes`.
-// Throws AtomicFileError on any failure, leaving the old file as it was.
+// Throws EAtomicFileError on any failure, leaving the old file as it was.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            const TReplaceOptions& options = {});
 

@@ -18,7 +18,7 @@ using IconvHandle = std::unique_ptr<void, IconvDeleter>;
 IconvHandle openIconv(const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw EncodingError(std::string("conversion from ") + from + " to " + to + " is not available");
+        throw EEncodingError(std::string("conversion from ") + from + " to " + to + " is not available");
     }
     return IconvHandle(cd);
 }
@@ -87,11 +87,11 @@ std::string Utf8ToCp932(std::string_view utf8, Unmappable mode, std::vector<char
         if (convertRun(cd, utf8, out) == 0) break;
         char32_t cp = 0;
         std::size_t len = decodeUtf8(utf8, cp);
-        if (len == 0) throw EncodingError("invalid UTF-8 text");
+        if (len == 0) throw EEncodingError("invalid UTF-8 text");
         if (unmapped != nullptr && mode != Unmappable::Strict) unmapped->push_back(cp);
         switch (mode) {
             case Unmappable::Strict:
-                throw EncodingError("character " + CodePointName(cp) + " cannot be written in Shift_JIS");
+                throw EEncodingError("character " + CodePointName(cp) + " cannot be written in Shift_JIS");
             case Unmappable::CharRef:
                 out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
                 break;
@@ -111,7 +111,7 @@ std::string Cp932ToUtf8(std::string_view cp932, bool strict) {
     out.reserve(cp932.size() * 3 / 2);
     while (!cp932.empty()) {
         if (convertRun(cd, cp932, out) == 0) break;
-        if (strict) throw EncodingError("text is not valid Shift_JIS");
+        if (strict) throw EEncodingError("text is not valid Shift_JIS");
         out += "\xEF\xBF\xBD";  // U+FFFD
         // A lead byte swallows its (unconvertible) trail byte; anything else is one byte.
         std::size_t skip = (IsLeadByte(static_cast<unsigned char>(cp932[0])) && cp932.size() >= 2 &&

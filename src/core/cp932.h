@@ -11,25 +11,25 @@
 
 namespace karuneo {
 
-class EncodingError : public ECoreError {
+class EEncodingError : public ECoreError {
 public:
     using ECoreError::ECoreError;
 };
 
 // What to do with a character that CP932 cannot hold.
 enum class Unmappable {
-    Strict,        // throw EncodingError naming the character
+    Strict,        // throw EEncodingError naming the character
     CharRef,       // write it as a decimal numeric character reference "&#NNNN;"
     Replace,       // write "?"
 };
 
-// UTF-8 to CP932. Invalid UTF-8 always throws EncodingError. With `unmapped` given, every code
+// UTF-8 to CP932. Invalid UTF-8 always throws EEncodingError. With `unmapped` given, every code
 // point that CP932 cannot hold is appended to it, in text order (CharRef and Replace modes).
 std::string Utf8ToCp932(std::string_view utf8, Unmappable mode = Unmappable::Strict,
                         std::vector<char32_t>* unmapped = nullptr);
 
 // CP932 to UTF-8. With strict off, bytes that do not form a CP932 character become U+FFFD;
-// with strict on they throw EncodingError.
+// with strict on they throw EEncodingError.
 std::string Cp932ToUtf8(std::string_view cp932, bool strict = false);
 
 // "U+XXXX" (at least four hex digits) for a code point.

@@ -165,7 +165,7 @@ private:
         const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
         if (!fd) {
             if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-            throw IniFileError(path_, "cannot open for reading: " + errnoText(errno));
+            throw EIniFileError(path_, "cannot open for reading: " + errnoText(errno));
         }
         std::string data;
         char buf[8192];
@@ -173,7 +173,7 @@ private:
             ssize_t n = ::read(fd.get(), buf, sizeof buf);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                throw IniFileError(path_, "cannot read: " + errnoText(errno));
+                throw EIniFileError(path_, "cannot read: " + errnoText(errno));
             }
             if (n == 0) break;
             data.append(buf, static_cast<std::size_t>(n));
@@ -187,16 +187,16 @@ private:
         if (utf8_) return utf8;
         try {
             return Utf8ToCp932(utf8);
-        } catch (const EncodingError& e) {
-            throw IniFileError(path_, std::string("cannot store the text: ") + e.what());
+        } catch (const EEncodingError& e) {
+            throw EIniFileError(path_, std::string("cannot store the text: ") + e.what());
         }
     }
 
     void writeAtomically(const std::string& content) const {
         try {
             ReplaceFileAtomically(path_, content);
-        } catch (const AtomicFileError& e) {
-            throw IniFileError(path_, e.reason());
+        } catch (const EAtomicFileError& e) {
+            throw EIniFileError(path_, e.reason());
         }
     }
 
@@ -212,11 +212,23 @@ Document loaded(const std::filesystem::path& path) {
     return doc;
 }
 
+// Names of the sections in file order, each once (in its first spelling).
+std::vector<std::string> readNamesOf(const Document& doc) {
+    std::vector<std::string> names;
+    for (const Line& line : doc.lines()) {
+        if (line.kind != LineKind::Section) continue;
+        bool seen = false;
+        for (const std::string& n : names) seen = seen || sameName(n, line.name);
+        if (!seen) names.push_back(line.name);
+    }
+    return names;
+}
+
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 void checkSectionName(const std::filesystem::path& path, std::string_view section) {
     if (trim(section).empty() || hasLineBreak(section) || section.find(']') != std::string_view::npos) {
-        throw IniFileError(path, "invalid section name \"" + std::string(section) + "\"");
+        throw EIniFileError(path, "invalid section name \"" + std::string(section) + "\"");
     }
 }
 
@@ -224,13 +236,13 @@ void checkKeyName(const std::filesystem::path& path, std::string_view key) {
     std::string_view k = trim(key);
     if (k.empty() || hasLineBreak(key) || key.find('=') != std::string_view::npos || k.front() == ';' ||
         k.front() == '[') {
-        throw IniFileError(path, "invalid key name \"" + std::string(key) + "\"");
+        throw EIniFileError(path, "invalid key name \"" + std::string(key) + "\"");
     }
 }
 
 }  // namespace
 
-IniFileError::IniFileError(const std::filesystem::path& path, const std::string& what)
+EIniFileError::EIniFileError(const std::filesystem::path& path, const std::string& what)
     : ECoreError(path.string() + ": " + what), path_(path) {}
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -242,8 +254,9 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
     return line ? std::string(unquote(line->value)) : std::string(fallback);
 }
 
-int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {
-    std::string text = readString(section, key);
+namespace {
+
+int integerOr(std::string_view text, int fallback) {
     std::string_view t = trim(text);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     if (t.empty()) return fallback;
@@ -251,6 +264,43 @@ int IniFile::readInteger(std::string_view section, std::string_view key, int fal
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (ec != std::errc() || end != t.data() + t.size()) return fallback;
     return value;
+}
+
+}  // namespace
+
+int IniFile::readInteger(std::string_view section, std::string_view key, int fallback) const {
+    return integerOr(readString(section, key), fallback);
+}
+
+IniSnapshot IniFile::snapshot() const {
+    Document doc = loaded(path_);
+    std::vector<IniSection> sections;
+    for (const std::string& name : readNamesOf(doc)) {
+        IniSection section{name, {}};
+        if (auto range = doc.findSection(name)) {
+            for (std::size_t i = range->first + 1; i < range->second; ++i) {
+                const Line& line = doc.lines()[i];
+                if (line.kind == LineKind::Key) section.entries.push_back({line.name, std::string(unquote(line.value))});
+            }
+        }
+        sections.push_back(std::move(section));
+    }
+    return IniSnapshot(std::move(sections));
+}
+
+std::string IniSnapshot::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
+    for (const IniSection& s : sections_) {
+        if (!sameName(s.name, section)) continue;
+        // The first key of that name, as a reader of the file finds it.
+        for (const IniEntry& e : s.entries)
+            if (sameName(e.key, key)) return e.value;
+        break;
+    }
+    return std::string(fallback);
+}
+
+int IniSnapshot::readInteger(std::string_view section, std::string_view key, int fallback) const {
+    return integerOr(readString(section, key), fallback);
 }
 
 std::vector<IniEntry> IniFile::readSection(std::string_view section) const {
@@ -277,17 +327,7 @@ std::vector<std::string> IniFile::readSectionLines(std::string_view section) con
     return result;
 }
 
-std::vector<std::string> IniFile::readSectionNames() const {
-    Document doc = loaded(path_);
-    std::vector<std::string> names;
-    for (const Line& line : doc.lines()) {
-        if (line.kind != LineKind::Section) continue;
-        bool seen = false;
-        for (const std::string& n : names) seen = seen || sameName(n, line.name);
-        if (!seen) names.push_back(line.name);
-    }
-    return names;
-}
+std::vector<std::string> IniFile::readSectionNames() const { return readNamesOf(loaded(path_)); }
 
 bool IniFile::sectionExists(std::string_view section) const {
     return loaded(path_).findSection(section).has_value();
@@ -304,7 +344,7 @@ void setKey(Document& doc, const std::filesystem::path& path, std::string_view s
             std::string_view value) {
     checkSectionName(path, section);
     checkKeyName(path, key);
-    if (hasLineBreak(value)) throw IniFileError(path, "the value of \"" + std::string(key) + "\" has a line break");
+    if (hasLineBreak(value)) throw EIniFileError(path, "the value of \"" + std::string(key) + "\" has a line break");
 
     std::vector<Line>& lines = doc.lines();
     auto range = doc.findSection(section);

@@ -30,9 +30,9 @@
 namespace karuneo {
 
 // Reading or writing an INI file failed; the message names the path.
-class IniFileError : public ECoreError {
+class EIniFileError : public ECoreError {
 public:
-    IniFileError(const std::filesystem::path& path, const std::string& what);
+    EIniFileError(const std::filesystem::path& path, const std::string& what);
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -48,6 +48,21 @@ struct IniEntry {
 struct IniSection {
     std::string name;
     std::vector<IniEntry> entries;
+};
+
+// A whole file read once, for a caller that reads many keys: the same answers as IniFile's
+// readString/readInteger gave at the moment it was taken, without opening the file again.
+class IniSnapshot {
+public:
+    IniSnapshot() = default;
+    explicit IniSnapshot(std::vector<IniSection> sections) : sections_(std::move(sections)) {}
+
+    std::string readString(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    int readInteger(std::string_view section, std::string_view key, int fallback) const;
+
+private:
+    // The first section of each name, as the file's readers see it.
+    std::vector<IniSection> sections_;
 };
 
 class IniFile {
@@ -71,6 +86,8 @@ public:
     std::vector<std::string> readSectionNames() const;
     bool sectionExists(std::string_view section) const;
     bool valueExists(std::string_view section, std::string_view key) const;
+    // Everything the read functions above could answer, from one read of the file.
+    IniSnapshot snapshot() const;
 
     // Sets the key, creating the file, the section and the key as needed; an existing key keeps
     // its place and spelling. The value is written as given.

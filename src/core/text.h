@@ -12,7 +12,7 @@
 //   whole characters of the input plus blanks. Each character keeps its own UTF-8 form, so a
 //   round trip through CP932 does not change it (U+301C stays U+301C).
 //
-// Functions that take UTF-8 throw EncodingError on invalid UTF-8.
+// Functions that take UTF-8 throw EEncodingError on invalid UTF-8.
 #pragma once
 
 #include <string>

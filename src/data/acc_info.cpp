@@ -214,7 +214,7 @@ void readClientSettings(TDM& dm, TACCINF& a) {
     a.KakoMeisaiTorikomi = integer(kBasicGroup, "過去明細取り込み");
     try {
         a.GassanDataKbn = integer(kBasicGroup, "合算データ区分");
-    } catch (const db::DatabaseError&) {
+    } catch (const db::EDatabaseError&) {
         a.GassanDataKbn = 0;
     }
     a.GassanDataSu = integer(kBasicGroup, "合算データ数");

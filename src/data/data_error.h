@@ -1,5 +1,5 @@
 // The root of the data layer's errors: a data set, its information file, the environment or the
-// settings that cannot be used. Database failures keep their own type (db::DatabaseError) so
+// settings that cannot be used. Database failures keep their own type (db::EDatabaseError) so
 // callers can branch on the Firebird code.
 #pragma once
 

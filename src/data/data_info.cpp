@@ -126,7 +126,7 @@ TDataInfomationRec readInfoFile(const fs::path& file) {
         rec.VerText = ini.readString(kInfoSection, "VERSION2");
         rec.GassanKbn = static_cast<std::uint8_t>(ini.readInteger(kInfoSection, "GASSANKBN", 0));
         rec.UseMyNumber = ini.readInteger(kInfoSection, "USEMYNUMBER", 0);
-    } catch (const IniFileError&) {
+    } catch (const EIniFileError&) {
         // A file that cannot be read is a folder of defaults, never an error.
         TDataInfomationRec defaults;
         defaults.Status = kDataStatusNormal;
@@ -162,7 +162,7 @@ bool shiftJisHolds(std::string_view ch) {
     try {
         Utf8ToCp932(ch, Unmappable::Strict);
         return true;
-    } catch (const EncodingError&) {
+    } catch (const EEncodingError&) {
         return false;
     }
 }
@@ -213,7 +213,7 @@ bool createInfoFromDatabase(const TAppContext& app, const std::string& serverNam
         bool ok = FillDataInfoFromDatabase(database, tr, rec);
         database.detach();
         if (!ok) return false;
-    } catch (const db::DatabaseError&) {
+    } catch (const db::EDatabaseError&) {
         return false;
     }
     rec.Status = kDataStatusNormal;
@@ -222,7 +222,7 @@ bool createInfoFromDatabase(const TAppContext& app, const std::string& serverNam
     rec.ShareStatus = kShareStatusFree;  // a folder nobody has fetched from
     try {
         WriteIniFile(app, dataPath, "", rec);
-    } catch (const IniFileError&) {
+    } catch (const EIniFileError&) {
         // The summary is still good for this reading; the file is written at the next close.
     }
     return true;
@@ -261,7 +261,7 @@ bool ReadIniFile(const TAppContext& app, const std::string& serverName, const st
     rec = TDataInfomationRec{};
     if (isBlank(dataPath)) return true;
     if (app.Env.InstallMode != 0)
-        throw DataInfoError(
+        throw EDataInfoError(
             "Reading data folder information in client mode needs the data list, which this build does not "
             "provide yet.");
 
@@ -452,7 +452,7 @@ bool FillDataInfoFromDatabase(db::Database& database, db::Transaction& tr, TData
         }
         scope.commit();
         return true;
-    } catch (const db::DatabaseError&) {
+    } catch (const db::EDatabaseError&) {
         scope.rollbackQuietly();
         return false;
     }

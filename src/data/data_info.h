@@ -71,7 +71,7 @@ struct TDataInfomationRec {
 };
 
 // An operation that this build cannot carry out yet.
-class DataInfoError : public EDataError {
+class EDataInfoError : public EDataError {
 public:
     using EDataError::EDataError;
 };
@@ -87,12 +87,12 @@ std::string DataInfoFileName(const TAppInfoRec& app);
 // (status 0); a database without an information file (on a local disk) is opened on a
 // connection of its own and the file is written from it (status 0 when it cannot be opened);
 // missing keys read as their defaults and an unreadable file as a record of defaults.
-// Client mode (install mode 1) needs the data list and throws DataInfoError for now.
+// Client mode (install mode 1) needs the data list and throws EDataInfoError for now.
 bool ReadIniFile(const TAppContext& app, const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec);
 
 // Writes the information file of `dataPath`: section "DATASTS", "DATAINFO", or both when
 // `section` is empty. Each section is erased and rewritten; operator codes and names only when
-// the code is not 0. Does nothing for a blank path; throws IniFileError when the file cannot be
+// the code is not 0. Does nothing for a blank path; throws EIniFileError when the file cannot be
 // written.
 // A value the file cannot hold as it is (a client name typed with a line break, bytes of the
 // database that are no Shift_JIS character) is stored as StorableIniValue makes it, and with

@@ -108,7 +108,7 @@ bool TDM::fnAccDefConnected(const std::string& host, bool report) {
             DatabaseName(orCurrentHost(Env(), host), Env().SysDataDir, AppInfo().Zaimu.DataDefFile),
             ConnectionParams());
         return true;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         if (!report) throw;
         ShowFbError(*this, e, "TDM.fnAccDefConnected", kAccDefConnectFailed, false);
     } catch (const std::exception& e) {
@@ -159,7 +159,7 @@ bool TDM::fnAccDatConnected(const std::string& host, const std::string& dataFold
             }
         }
         return true;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         closeFailedDat();
         ShowFbError(*this, e, "TDM.fnAccDatConnected", kAccDatConnectFailed, false);
         // Neither a missing file nor a connection that broke says anything about the data.

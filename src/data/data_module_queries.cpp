@@ -85,7 +85,7 @@ std::string TDM::fnGetDataBaseVer() {
         IBTransactionDAT.commit();
         Reports.DataVersion = version;
         return version;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         IBTransactionDAT.rollbackQuietly();
         ShowFbError(*this, e, "TDM.fnGetDataBaseVer", "データベースのバージョンの取得に失敗しました。");
     }
@@ -118,7 +118,7 @@ std::string TDM::fnGetAccTotalName(const std::string& totalCode, const std::stri
             throw;
         }
         scope.commit();
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         ShowFbError(*this, e, "TDM.fnGetAccTotalName", kFailed);
         return {};
     }
@@ -208,7 +208,7 @@ bool TDM::fnOpeDataRight() {
         st.close();
         scope.commit();
         return any;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         // No message of its own: the caller refuses the data, and the log keeps the cause.
         ShowFbError(*this, e, "TDM.fnOpeDataRight", "");
         return false;
@@ -291,7 +291,7 @@ void TDM::DeleteLogonInfo() {
         st.setInt("OPCODE", Env().Operator.code);
         st.execute();
         scope.commit();
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         ShowFbError(*this, e, "TDM.DeleteLogonInfo", "ログイン情報の削除に失敗しました。");
     }
 }
@@ -333,7 +333,7 @@ bool TDM::fnExistence_Table(const std::string& table) {
         st.close();
         scope.commit();
         return exists;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         ShowFbError(*this, e, "TDM.fnExistence_Table", "テーブルの存在情報の取得に失敗しました。");
         return false;
     }
@@ -353,7 +353,7 @@ bool TDM::fnExistence_Field(const std::string& table, const std::string& field) 
         st.close();
         scope.commit();
         return exists;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         ShowFbError(*this, e, "TDM.fnExistence_Field", "テーブル項目の存在情報の取得に失敗しました。");
         return false;
     }
@@ -373,7 +373,7 @@ std::int64_t countSiwake(TDM& dm, const std::string& tag, const std::string& sql
         st.close();
         scope.commit();
         return n;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         if (scope.owns()) {
             ShowFbError(dm, e, tag, "");
             scope.commit();
@@ -407,7 +407,7 @@ TSiwakeCount TDM::GetSiwakeCount(const std::string& scode) {
         c.sum = c.live + c.changed;
         scope.commit();
         return c;
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         if (scope.owns()) {
             ShowFbError(*this, e, "TDM.GetSiwakeCount", "");
             scope.rollbackQuietly();

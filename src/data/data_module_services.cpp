@@ -116,7 +116,7 @@ bool TDM::ValidateAccDat(TProtocol protocol, const std::string& host, const std:
         return std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find_first_not_of(" \t\r\n") == std::string::npos;
         });
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         // A file that cannot be opened at all is not called damaged here.
         return e.gdsCode() == db::kGdsBadCharset || e.gdsCode() == db::kGdsIoError;
     } catch (const std::exception&) {
@@ -176,7 +176,7 @@ bool TDM::RestoreFDB(TProtocol protocol, const std::string& serverName, bool ind
                 scope.commit();
             }
         }
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         ShowFbError(*this, e, "TDM.RestoreFDB", kFailed);
         ok = false;
     } catch (const std::exception& e) {

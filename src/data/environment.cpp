@@ -24,7 +24,7 @@ std::string withDisplayName(std::string_view text, const std::string& displayNam
 }
 
 [[noreturn]] void fail(const char* text, const TSystemDef& def) {
-    throw EnvironmentError(withDisplayName(text, def.AppDisplayName));
+    throw EEnvironmentError(withDisplayName(text, def.AppDisplayName));
 }
 
 // The settings file is written by programs that compare these values byte-wise in ASCII, so only
@@ -62,7 +62,7 @@ void createFolder(const std::string& folder, const TSystemDef& def) {
 bool sectionHasContent(const IniFile& ini, std::string_view section) {
     try {
         return !ini.readSectionLines(section).empty();
-    } catch (const IniFileError&) {
+    } catch (const EIniFileError&) {
         return false;
     }
 }
@@ -116,7 +116,7 @@ void readLocalSection(TSystemDef& def) {
         def.SysDataDir = sysDir;
         def.DbUser = asciiUpper(ini.readString("LOCAL", "USER"));
         def.DbPassword = asciiLower(ini.readString("LOCAL", "PASSWORD"));
-    } catch (const IniFileError&) {
+    } catch (const EIniFileError&) {
         fail(kNotSetUpText, def);
     }
 }

@@ -14,7 +14,7 @@ namespace karuneo::data {
 
 // The environment could not be prepared. what() is the complete text to show the user (UTF-8,
 // "\r" as line break, the application's display name filled in); the program ends after it.
-class EnvironmentError : public EDataError {
+class EEnvironmentError : public EDataError {
 public:
     using EDataError::EDataError;
 };
@@ -34,7 +34,7 @@ inline constexpr const char* kNotSetUpText =
 // - login defaults, then the LOCAL section of the local settings file (DataDir/AppName.ini),
 //   which is written with its defaults first when missing or when the section is empty;
 // - the values a stand-alone start has before the sign-in (no host, install mode 0).
-// Throws EnvironmentError with the text to show when a step fails.
+// Throws EEnvironmentError with the text to show when a step fails.
 void InitEnvironment(TSystemDef& def, const TAppInfoRec& app);
 
 }  // namespace karuneo::data

@@ -71,7 +71,7 @@ std::string nowText() {
 
 // The database the error concerns: the one that failed to open, or the one a statement ran on;
 // the open user database only when the error does not say.
-std::string failedDatabaseName(const TDM& dm, const db::DatabaseError& e) {
+std::string failedDatabaseName(const TDM& dm, const db::EDatabaseError& e) {
     return e.databaseName().empty() ? dm.IBDatabaseDAT.name() : e.databaseName();
 }
 
@@ -218,7 +218,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 }  // namespace
 
-void ShowFbError(TDM& dm, const db::DatabaseError& e, const std::string& tag, const std::string& message,
+void ShowFbError(TDM& dm, const db::EDatabaseError& e, const std::string& tag, const std::string& message,
                  bool report) {
     if (dm.Reports.Fatal) return;
 
@@ -273,7 +273,7 @@ void ShowErrorDetail(TDM& dm, const std::string& message, const std::string& det
     dm.Messages().show(type, text, Buttons::Ok);
 }
 
-void ShowDbErrorReport(TDM& dm, const db::DatabaseError& e, const std::string& title,
+void ShowDbErrorReport(TDM& dm, const db::EDatabaseError& e, const std::string& title,
                        const std::vector<std::string>* texts) {
     if (dm.Reports.Fatal) return;
 
@@ -327,7 +327,7 @@ void ShowMessageLines(TDM& dm, const std::string& text, DialogType type) {
 }
 
 void ReportFailure(TDM& dm, const std::exception& e, const std::string& tag, const std::string& message) {
-    if (const auto* dbe = dynamic_cast<const db::DatabaseError*>(&e)) {
+    if (const auto* dbe = dynamic_cast<const db::EDatabaseError*>(&e)) {
         ShowFbError(dm, *dbe, tag, message);
         return;
     }

@@ -17,7 +17,7 @@ namespace karuneo::data {
 class TDM;
 
 // The server's internal consistency check, which ends the program. A lost connection is told by
-// DatabaseError::IsConnectionLost, whichever of its codes the server gave.
+// EDatabaseError::IsConnectionLost, whichever of its codes the server gave.
 inline constexpr long kFbInternalConsistency = 335544333;
 
 // Name (without extension) of the database error log in the log folder.
@@ -28,7 +28,7 @@ inline constexpr const char* kErrFbAccessName = "ErrFbAccess";
 // connection was lost, enters the fatal state for an internal consistency check and, when
 // `report` is set, tries to reopen both databases after a lost connection. Does nothing at all in
 // the fatal state. Errors while writing the logs propagate.
-void ShowFbError(TDM& dm, const db::DatabaseError& e, const std::string& tag, const std::string& message,
+void ShowFbError(TDM& dm, const db::EDatabaseError& e, const std::string& tag, const std::string& message,
                  bool report = true);
 
 // Shows a message with the details under a heading; nothing when both are empty or in the fatal
@@ -40,7 +40,7 @@ void ShowErrorDetail(TDM& dm, const std::string& message, const std::string& det
 // install folder cannot be written or is not safe to write (a link at either name, a folder that
 // everybody may write or that belongs to another user). With `texts`, their lines replace the
 // client message.
-void ShowDbErrorReport(TDM& dm, const db::DatabaseError& e, const std::string& title,
+void ShowDbErrorReport(TDM& dm, const db::EDatabaseError& e, const std::string& title,
                        const std::vector<std::string>* texts = nullptr);
 
 // Shows a comma-separated text as one line per part; everything from the first "//" on is a

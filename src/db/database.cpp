@@ -195,7 +195,7 @@ int RefuseSignalShutdown(const int reason, const int, void*) { return reason == 
 void RefuseShutdownOnSignals() {
     ISC_STATUS_ARRAY status{};
     if (fb_shutdown_callback(status, RefuseSignalShutdown, fb_shut_confirmation, nullptr) != 0)
-        throw DatabaseError("cannot register the shutdown confirmation", static_cast<long>(status[1]));
+        throw EDatabaseError("cannot register the shutdown confirmation", static_cast<long>(status[1]));
 }
 
 std::string ClientLibraryVersion() {

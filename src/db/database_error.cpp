@@ -32,21 +32,21 @@ bool anyOf(const long (&codes)[N], const std::vector<long>& seen) {
 
 }  // namespace
 
-DatabaseError::DatabaseError(const std::string& message, long gdsCode, int sqlCode, std::string sqlState)
+EDatabaseError::EDatabaseError(const std::string& message, long gdsCode, int sqlCode, std::string sqlState)
     : std::runtime_error(message), gdsCode_(gdsCode), sqlCode_(sqlCode), sqlState_(std::move(sqlState)) {
     if (gdsCode_ != 0) statusCodes_.push_back(gdsCode_);
 }
 
-void DatabaseError::setStatusCodes(std::vector<long> codes) { statusCodes_ = std::move(codes); }
+void EDatabaseError::setStatusCodes(std::vector<long> codes) { statusCodes_ = std::move(codes); }
 
-bool DatabaseError::IsConnectionLost() const {
+bool EDatabaseError::IsConnectionLost() const {
     return isConnectionLostCode(gdsCode_) ||
            std::any_of(statusCodes_.begin(), statusCodes_.end(), isConnectionLostCode);
 }
 
-bool DatabaseError::IsLockConflict() const { return anyOf(kLockConflictCodes, statusCodes_); }
+bool EDatabaseError::IsLockConflict() const { return anyOf(kLockConflictCodes, statusCodes_); }
 
-bool DatabaseError::IsNotADatabase() const {
+bool EDatabaseError::IsNotADatabase() const {
     constexpr long kNotADatabase[] = {kGdsBadDbFormat};
     return anyOf(kNotADatabase, statusCodes_);
 }

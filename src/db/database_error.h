@@ -1,6 +1,6 @@
 // The one exception type of the database layer: every failure of the client library, and every
 // misuse of this layer (an unknown parameter name, a statement without a transaction), arrives
-// as a DatabaseError. Misuse carries the code 0.
+// as a EDatabaseError. Misuse carries the code 0.
 #pragma once
 
 #include <stdexcept>
@@ -26,10 +26,10 @@ inline constexpr long kGdsLockConflict = 335544345;     // lock conflict on a no
 inline constexpr long kGdsUpdateConflict = 335544451;   // update conflicts with a concurrent update
 inline constexpr long kGdsConcurrentTransaction = 335544878;  // concurrent transaction number is ...
 
-class DatabaseError : public std::runtime_error {
+class EDatabaseError : public std::runtime_error {
 public:
     // `message` is UTF-8.
-    explicit DatabaseError(const std::string& message, long gdsCode = 0, int sqlCode = 0,
+    explicit EDatabaseError(const std::string& message, long gdsCode = 0, int sqlCode = 0,
                            std::string sqlState = {});
 
     // First status code of the error vector (isc_..., e.g. 335544344); 0 for misuse of the layer.

@@ -48,7 +48,7 @@ IProvider* Provider() {
     return provider;
 }
 
-DatabaseError ErrorFrom(const IStatus* status) {
+EDatabaseError ErrorFrom(const IStatus* status) {
     const intptr_t* errors = status->getErrors();
     long gds = 0;
     if (errors[0] == isc_arg_gds && errors[1] != 0) gds = static_cast<long>(errors[1]);
@@ -67,7 +67,7 @@ DatabaseError ErrorFrom(const IStatus* status) {
     // The text is in the connection character set (CP932 here) or ASCII.
     std::string message = Cp932ToUtf8(text, false);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    DatabaseError error(message, gds, sqlCode, state);
+    EDatabaseError error(message, gds, sqlCode, state);
     error.setStatusCodes(std::move(codes));
     return error;
 }
@@ -106,6 +106,6 @@ const unsigned char* Xpb::buffer() {
     return Call([&](ThrowStatusWrapper* st) { return builder_->getBuffer(st); });
 }
 
-void Misuse(const std::string& message) { throw DatabaseError(message); }
+void Misuse(const std::string& message) { throw EDatabaseError(message); }
 
 }  // namespace karuneo::db::fb

@@ -27,8 +27,8 @@ Firebird::IMaster* Master();
 Firebird::IUtil* Util();
 Firebird::IProvider* Provider();
 
-// The DatabaseError of a failed call: codes, SQLSTATE and the formatted text as UTF-8.
-DatabaseError ErrorFrom(const Firebird::IStatus* status);
+// The EDatabaseError of a failed call: codes, SQLSTATE and the formatted text as UTF-8.
+EDatabaseError ErrorFrom(const Firebird::IStatus* status);
 
 // A status object for one call, disposed on scope exit.
 class Status {
@@ -43,7 +43,7 @@ private:
     Firebird::ThrowStatusWrapper wrapper_;
 };
 
-// Runs `f(status)` and turns a Firebird exception into a DatabaseError.
+// Runs `f(status)` and turns a Firebird exception into a EDatabaseError.
 template <class F>
 auto Call(F&& f) {
     Status status;
@@ -61,7 +61,7 @@ auto CallOn(const std::string& databaseName, F&& f) {
     try {
         return f(status.get());
     } catch (const Firebird::FbException& e) {
-        DatabaseError error = ErrorFrom(e.getStatus());
+        EDatabaseError error = ErrorFrom(e.getStatus());
         error.setDatabaseName(databaseName);
         throw error;
     }

@@ -217,7 +217,7 @@ int ExecuteScript(Database& db, std::string_view scriptUtf8) {
             std::string sql;
             try {
                 sql = Utf8ToCp932(statement.text, Unmappable::Strict);
-            } catch (const EncodingError& e) {
+            } catch (const EEncodingError& e) {
                 fb::Misuse(std::string("text cannot be sent in CP932: ") + e.what());
             }
             ITransaction* tra = tr.impl()->handle;
@@ -236,9 +236,9 @@ int ExecuteScript(Database& db, std::string_view scriptUtf8) {
             });
             ++executed;
             if (type == isc_info_sql_stmt_ddl) tr.commit();
-        } catch (const DatabaseError& e) {
+        } catch (const EDatabaseError& e) {
             tr.impl()->rollbackQuietly();
-            throw DatabaseError("script statement " + std::to_string(number) + " (line " +
+            throw EDatabaseError("script statement " + std::to_string(number) + " (line " +
                                     std::to_string(statement.line) + ": " + FirstLine(statement.text) +
                                     "): " + e.what(),
                                 e.gdsCode(), e.sqlCode(), e.sqlState());

@@ -17,7 +17,7 @@ struct ScriptStatement {
 
 // Splits a script into its statements; SET TERM commands are applied and not returned, and
 // statements holding nothing but comments are dropped. Terminators inside string literals,
-// quoted identifiers and comments do not count. Throws DatabaseError (code 0) for an unclosed
+// quoted identifiers and comments do not count. Throws EDatabaseError (code 0) for an unclosed
 // literal or comment.
 std::vector<ScriptStatement> SplitScript(std::string_view scriptUtf8);
 
@@ -25,7 +25,7 @@ std::vector<ScriptStatement> SplitScript(std::string_view scriptUtf8);
 // at once (the engine needs DDL committed before use), COMMIT and ROLLBACK statements act on that
 // transaction, and the rest is committed at the end. Client-side commands (SET SQL DIALECT 3,
 // SET NAMES, SET AUTODDL, ...) are accepted and ignored. On failure the open work is rolled back
-// and DatabaseError names the statement number, its line and its first line of text.
+// and EDatabaseError names the statement number, its line and its first line of text.
 // Returns the number of statements run.
 int ExecuteScript(Database& db, std::string_view scriptUtf8);
 

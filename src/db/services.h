@@ -38,7 +38,7 @@ public:
     std::vector<std::string> restore(const std::string& backupFile, const std::string& database,
                                      const RestoreOptions& options = {});
     // Full validation with checksums ignored; needs exclusive access to the file. A sound file
-    // gives no lines. Damage may arrive as lines or as DatabaseError (code 335740952).
+    // gives no lines. Damage may arrive as lines or as EDatabaseError (code 335740952).
     std::vector<std::string> validate(const std::string& database);
     // The files of the databases attached on the server (info_svr_db_info; needs SYSDBA on a
     // server, and the embedded engine sees only this process).

@@ -29,8 +29,8 @@ std::string Upper(std::string_view s) {
 std::string ToCp932(std::string_view utf8) {
     try {
         return Utf8ToCp932(utf8, Unmappable::Strict);
-    } catch (const EncodingError& e) {
-        throw DatabaseError(std::string("text cannot be sent in CP932: ") + e.what());
+    } catch (const EEncodingError& e) {
+        throw EDatabaseError(std::string("text cannot be sent in CP932: ") + e.what());
     }
 }
 

@@ -11,7 +11,7 @@
 // The plain readers give the neutral value (0, "", date 0) for NULL; the opt... readers give
 // std::nullopt. CHAR values come without their padding blanks. Text readers convert numbers
 // ("-1234.5", shortest exact decimal), dates ("2024-01-05") and timestamps
-// ("2024-01-05 06:07:08"); a reader that cannot convert throws DatabaseError with code 0.
+// ("2024-01-05 06:07:08"); a reader that cannot convert throws EDatabaseError with code 0.
 //
 // PSQL bodies (procedures, triggers, EXECUTE BLOCK) use ":variable" themselves: run them with
 // ExecuteScript, which leaves the text as it is.
@@ -100,7 +100,7 @@ public:
     std::vector<std::string> parameterNames() const;
     bool hasParameter(std::string_view name) const;
 
-    // Setters throw DatabaseError (code 0) for an unknown name. The value is converted to the
+    // Setters throw EDatabaseError (code 0) for an unknown name. The value is converted to the
     // parameter's type: text to a text parameter in CP932, to a text blob, or parsed by the
     // server for other types; Amount exactly to a scaled integer; Date to DATE (day only) or
     // TIMESTAMP; bool to BOOLEAN or 0/1.
@@ -131,10 +131,10 @@ public:
     // Index of a column by name or alias (case-insensitive); nullopt when absent. Names are
     // indexed once per prepare, so a look-up by name costs one hash look-up.
     std::optional<unsigned> findField(std::string_view name) const;
-    // Index of a column by name or alias, for reading many rows by index; DatabaseError (code 0)
+    // Index of a column by name or alias, for reading many rows by index; EDatabaseError (code 0)
     // for an unknown name.
     unsigned fieldIndex(std::string_view name) const;
-    // The column of the current row; DatabaseError (code 0) for an unknown name.
+    // The column of the current row; EDatabaseError (code 0) for an unknown name.
     Field field(std::string_view name) const;
     Field field(unsigned index) const;
     Field operator[](std::string_view name) const { return field(name); }

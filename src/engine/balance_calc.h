@@ -46,7 +46,7 @@ double RoundPercent(double x);
 // corporate retained-earnings period amounts of the load, cleared for a mid-year start.
 // A first period below 1 for kind 0 leaves the range values cleared and returns the notice the
 // caller shows ("期間番号は「1～16」です。 [from-to]"); otherwise the result is empty. Throws
-// std::out_of_range for any other range outside 1 to 16 and ENotSupported for the business-type
+// EEngineError for any other range outside 1 to 16 and ENotSupported for the business-type
 // layout. Shows nothing itself.
 [[nodiscard]] std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
                           int to, const TCalcSettings& settings, TProfitNamer* namer,

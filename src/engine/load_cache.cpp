@@ -46,7 +46,7 @@ struct TBalanceLoadCache::Impl {
 
     std::unique_ptr<db::Statement> MakeQuery(const char* sql) {
         std::unique_ptr<db::Statement> q = dm->CreateAccQuery("ACCDAT", true);
-        if (!q) throw db::DatabaseError("試算表読込: クエリを作成できません。");
+        if (!q) throw db::EDatabaseError("試算表読込: クエリを作成できません。");
         q->setSql(sql);
         return q;
     }
@@ -62,7 +62,7 @@ public:
         if (!c_.guard) c_.guard = c_.MakeQuery(kGuardSql);
         db::Statement& q = *c_.guard;
         q.open();
-        if (!q.fetch()) throw db::DatabaseError("ACCTOTALNAME: no guard row");
+        if (!q.fetch()) throw db::EDatabaseError("ACCTOTALNAME: no guard row");
         TTotalNameGuard g;
         g.database = c_.dm->IBDatabaseDAT.name();
         g.attachment = q.field(0u).asInt64();
@@ -83,7 +83,7 @@ public:
 
     std::vector<TTotalNameRow> Rows() override {
         if (!c_.names) c_.names = c_.dm->CreateAccQuery("ACCDAT", true);
-        if (!c_.names) throw db::DatabaseError("試算表読込: クエリを作成できません。");
+        if (!c_.names) throw db::EDatabaseError("試算表読込: クエリを作成できません。");
         return ReadTotalNameRows(*c_.names);
     }
 

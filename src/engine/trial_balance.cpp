@@ -75,7 +75,7 @@ void TakeOwnCode(std::vector<TBALANCE>& lines, const char* code) {
 TSourceColumns TSourceColumns::Of(db::Statement& query) {
     auto col = [&](const std::string& name) {
         auto i = query.findField(name);
-        if (!i) throw db::DatabaseError("SP_SISANHYO_KESSAN: column " + name + " missing");
+        if (!i) throw db::EDatabaseError("SP_SISANHYO_KESSAN: column " + name + " missing");
         return *i;
     };
     TSourceColumns c;
@@ -112,7 +112,7 @@ void ReadBalanceSourceInto(db::Statement& query, const TSourceColumns& c, int ta
     query.open();
     auto col = [&](const std::string& name) {
         auto i = query.findField(name);
-        if (!i) throw db::DatabaseError("SP_SISANHYO_KESSAN: column " + name + " missing");
+        if (!i) throw db::EDatabaseError("SP_SISANHYO_KESSAN: column " + name + " missing");
         return *i;
     };
     std::array<unsigned, 16> cZanm{}, cZanp{};

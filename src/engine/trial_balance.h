@@ -75,7 +75,7 @@ struct TSourceColumns {
     unsigned GROUPM1 = 0, GROUPM2 = 0, MSTREC = 0, SUBREC = 0, USERCODE = 0, KCODE = 0, KNAME = 0, BSPL = 0,
              TAISHAKU = 0, KAISIZAN = 0;
     std::array<unsigned, 17> KAR{}, KAS{};
-    // Throws db::DatabaseError when a column is missing.
+    // Throws db::EDatabaseError when a column is missing.
     static TSourceColumns Of(db::Statement& query);
 };
 

@@ -130,7 +130,7 @@ void TComDataExport::LoadTargetSettings() {
     auto read = [&](std::string_view key) {
         try {
             return ini.readString(section, key);
-        } catch (const IniFileError&) {
+        } catch (const EIniFileError&) {
             return std::string();
         }
     };
@@ -148,18 +148,18 @@ void TComDataExport::SaveTargetSettings() const {
     IniFile ini(KaruneoIniPath());
     try {
         ini.writeStrings(section, entries);  // one rewrite of the file for the whole save
-    } catch (const IniFileError&) {
+    } catch (const EIniFileError&) {
         // A value the file cannot hold (a character outside Shift_JIS in the output path) costs
         // only its own key: the others are stored one by one, and the keys lost are named.
         std::string lost;
         for (const IniEntry& e : entries) {
             try {
                 ini.writeString(section, e.key, e.value);
-            } catch (const IniFileError& error) {
+            } catch (const EIniFileError& error) {
                 lost += (lost.empty() ? "" : "; ") + e.key + ": " + error.what();
             }
         }
-        if (!lost.empty()) throw IniFileError(KaruneoIniPath(), lost);
+        if (!lost.empty()) throw EIniFileError(KaruneoIniPath(), lost);
     }
 }
 

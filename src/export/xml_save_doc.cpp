@@ -219,7 +219,7 @@ void TXmlSaveDoc::SaveToFile(const std::filesystem::path& path) const {
     options.refuseReadOnly = true;
     try {
         ReplaceFileAtomically(path, bytes, options);
-    } catch (const AtomicFileError& e) {
+    } catch (const EAtomicFileError& e) {
         throw EXmlError(e.what());
     }
 }

@@ -40,20 +40,20 @@ public:
     explicit ReadingPhase(data::TDM& dm) : dm_(dm) {
         try {
             scope_.emplace(dm.IBTransactionDATSS);
-        } catch (const db::DatabaseError& e) {
+        } catch (const db::EDatabaseError& e) {
             fail(e);
         }
     }
     void end() {
         try {
             scope_->commit();
-        } catch (const db::DatabaseError& e) {
+        } catch (const db::EDatabaseError& e) {
             fail(e);
         }
     }
 
 private:
-    [[noreturn]] void fail(const db::DatabaseError& e) {
+    [[noreturn]] void fail(const db::EDatabaseError& e) {
         data::ShowFbError(dm_, e, kReadingTag, kReadFailedText);
         throw EDataExportError(kReadFailedText, e.what(), kReadFailedCode, true);
     }

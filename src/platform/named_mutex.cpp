@@ -37,18 +37,18 @@ std::string errnoText(int err) { return std::error_code(err, std::generic_catego
 void checkFolder(const fs::path& dir, bool followLink) {
     struct stat st {};
     if ((followLink ? ::stat(dir.c_str(), &st) : ::lstat(dir.c_str(), &st)) != 0)
-        throw NamedMutexError("lock folder " + dir.string() + ": " + errnoText(errno));
+        throw ENamedMutexError("lock folder " + dir.string() + ": " + errnoText(errno));
     if (!S_ISDIR(st.st_mode))
-        throw NamedMutexError("lock folder " + dir.string() +
+        throw ENamedMutexError("lock folder " + dir.string() +
                               " is not a folder (a link or a file is in its place)");
     if (st.st_uid != ::geteuid())
-        throw NamedMutexError("lock folder " + dir.string() + " belongs to user " +
+        throw ENamedMutexError("lock folder " + dir.string() + " belongs to user " +
                               std::to_string(st.st_uid) + ", not to this user (" +
                               std::to_string(::geteuid()) + ")");
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        throw NamedMutexError("lock folder " + dir.string() + " may be written by others (mode " + mode +
+        throw ENamedMutexError("lock folder " + dir.string() + " may be written by others (mode " + mode +
                               ")");
     }
 }
@@ -59,12 +59,12 @@ UniqueFd openLockFile(const std::string& name) {
     UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
     if (!fd) {
         const int err = errno;
-        if (err == ELOOP) throw NamedMutexError("lock file " + file.string() + " is a symbolic link");
-        throw NamedMutexError("lock file " + file.string() + ": " + errnoText(err));
+        if (err == ELOOP) throw ENamedMutexError("lock file " + file.string() + " is a symbolic link");
+        throw ENamedMutexError("lock file " + file.string() + ": " + errnoText(err));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw NamedMutexError("lock file " + file.string() + " is not a regular file");
+        throw ENamedMutexError("lock file " + file.string() + " is not a regular file");
     return fd;
 }
 
@@ -79,7 +79,7 @@ fs::path MutexDir() {
     const fs::path dir = fs::path("/tmp") / ("karuneo-" + std::to_string(::getuid()));
     // Created private; whatever already has the name must pass the same check as a folder we made.
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        throw NamedMutexError("lock folder " + dir.string() + " cannot be created: " + errnoText(errno));
+        throw ENamedMutexError("lock folder " + dir.string() + " cannot be created: " + errnoText(errno));
     checkFolder(dir, false);
     return dir;
 }

@@ -16,7 +16,7 @@ namespace karuneo::platform {
 // The lock folder or a lock file cannot be trusted or used: the folder belongs to another user,
 // others may write into it, or it is not a folder; a lock file is a link or cannot be made.
 // what() names the path and the reason.
-class NamedMutexError : public EPlatformError {
+class ENamedMutexError : public EPlatformError {
 public:
     using EPlatformError::EPlatformError;
 };
@@ -24,12 +24,12 @@ public:
 // $XDG_RUNTIME_DIR when set and existing, else /tmp/karuneo-<uid> (created with mode 0700). The
 // folder must be a real folder owned by this user with no write permission for group or others:
 // in a folder that others can write, they could plant lock files and hold or fake our mutexes.
-// Throws NamedMutexError when it is not.
+// Throws ENamedMutexError when it is not.
 std::filesystem::path MutexDir();
 
 class NamedMutex {
 public:
-    // Takes the mutex; nullopt when another holder has it. Throws NamedMutexError when the lock
+    // Takes the mutex; nullopt when another holder has it. Throws ENamedMutexError when the lock
     // folder is not safe or the lock file cannot be opened (a link planted at its name is never
     // followed).
     static std::optional<NamedMutex> TryCreate(const std::string& name);

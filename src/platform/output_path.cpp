@@ -114,7 +114,7 @@ TOutputPathCheck CheckOutputPath(const fs::path& output, const fs::path& dataFol
     fs::path target;
     try {
         target = FollowFinalLinks(given);
-    } catch (const AtomicFileError&) {
+    } catch (const EAtomicFileError&) {
         return Refuse(P::NotRegularFile, given, {});
     }
     const fs::path folder = fs::canonical(target.parent_path(), ec);

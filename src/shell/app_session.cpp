@@ -40,7 +40,7 @@ TAppSession::TAppSession(const fs::path& program, int functionValue, const std::
     data::TSystemDef& env = context_.Env;
     try {
         data::InitEnvironment(env, app);
-    } catch (const data::EnvironmentError& e) {
+    } catch (const data::EEnvironmentError& e) {
         throw EStartupStop(e.what(), "");
     } catch (const std::exception& e) {
         throw EStartupStop(withDisplayName(data::kInitFailedText, env.AppDisplayName), e.what());

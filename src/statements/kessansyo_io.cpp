@@ -310,7 +310,7 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
         if (!started || !tr_->active()) return;
         try {
             tr_->commit();
-        } catch (const db::DatabaseError& e) {
+        } catch (const db::EDatabaseError& e) {
             data::ShowFbError(dm_, e, tag, kSelectMessage);
         }
     };
@@ -326,7 +326,7 @@ int TKojinKessansyoIO::RunSelect(const char* tag, const std::function<void()>& b
             started = false;
             tr_->commit();
         }
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         failureDetail_ = e.what();
         CloseQuery();
         data::ShowFbError(dm_, e, tag, kSelectMessage);
@@ -352,7 +352,7 @@ bool TKojinKessansyoIO::MakeBalance() {
     try {
         engine::LoadKessanBalance(dm_, BalanceList, last, SortList, 0, JigyoKbn, ZeiKubun, 1, last,
                                   engine::LoadSettingsOf(dm_));
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         // The load's own report: the codes, then the details into FB_ERROR.
         if (e.gdsCode() != 0) {
             data::ShowDbErrorReport(dm_, e, kTrialBalanceTitle);

@@ -1,4 +1,5 @@
 #include "admin/admin_commands.h"
+#include "admin/admin_error.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(AdminCommands, UnknownKindIsRefusedBeforeAnythingIsWritten) {
     CreateDataOptions data;
     data.folder = dir.path() / "client";
     data.kind = "medical";
-    EXPECT_THROW(CreateData(data, DefaultAppInfo(), log), std::invalid_argument);
+    EXPECT_THROW(CreateData(data, DefaultAppInfo(), log), EAdminError);
     EXPECT_FALSE(fs::exists(data.folder));
 }
 

@@ -64,7 +64,7 @@ TEST(SystemDatabase, RefusesToOverwriteAndLeavesNothingHalfMade) {
     test::TempDir other;
     auto bad = optionsIn(other, 3);
     bad.operatorName = std::string(50, 'x');  // more bytes than the column can hold
-    EXPECT_THROW(CreateSystemDatabase(bad), db::DatabaseError);
+    EXPECT_THROW(CreateSystemDatabase(bad), db::EDatabaseError);
     EXPECT_FALSE(std::filesystem::exists(bad.folder / bad.fileName));
 }
 

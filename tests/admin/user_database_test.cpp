@@ -216,7 +216,7 @@ TEST(UserDatabaseFailure, RefusesAnExistingFileAndRemovesAHalfMadeOne) {
     try {
         CreateUserDatabase(folder, broken);
         FAIL() << "a duplicate key must fail";
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         EXPECT_NE(e.gdsCode(), 0);
         EXPECT_NE(std::string(e.what()).find((folder / "qxacc.fdb").string()), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(std::to_string(e.gdsCode())), std::string::npos) << e.what();

@@ -124,7 +124,7 @@ TEST_F(AtomicFileTest, LinksAreFollowedAndStayLinks) {
 
     fs::create_symlink("loop2.xml", dir.path() / "loop1.xml");
     fs::create_symlink("loop1.xml", dir.path() / "loop2.xml");
-    EXPECT_THROW(ReplaceFileAtomically(dir.path() / "loop1.xml", "x"), AtomicFileError);
+    EXPECT_THROW(ReplaceFileAtomically(dir.path() / "loop1.xml", "x"), EAtomicFileError);
 }
 
 TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileAndChangesNothing) {
@@ -153,7 +153,7 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFileAndChangesNothing) {
             try {
                 ReplaceFileAtomically(target, "data", way);
                 ADD_FAILURE() << target << " was replaced";
-            } catch (const AtomicFileError& e) {
+            } catch (const EAtomicFileError& e) {
                 EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
             }
         }
@@ -176,7 +176,7 @@ TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedOnlyWhenAsked) {
     try {
         ReplaceFileAtomically(file, "new", refuse);
         ADD_FAILURE() << "a read-only file was replaced";
-    } catch (const AtomicFileError& e) {
+    } catch (const EAtomicFileError& e) {
         EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ReadBytes(file), "protected");
@@ -204,7 +204,7 @@ TEST_F(AtomicFileTest, FileNamesUpToTheSystemLimitWork) {
             EXPECT_EQ(ReadBytes(longName), "second") << length;
             fs::remove(longName);
         }
-        EXPECT_THROW(ReplaceFileAtomically(dir.path() / std::string(256, 'n'), "x", way), AtomicFileError);
+        EXPECT_THROW(ReplaceFileAtomically(dir.path() / std::string(256, 'n'), "x", way), EAtomicFileError);
         EXPECT_TRUE(FolderNames(dir.path()).empty());
     }
 }

@@ -49,7 +49,7 @@ TEST(Cp932, UnmappableCharacterFollowsTheMode) {
     try {
         Utf8ToCp932(text, Unmappable::Strict);
         FAIL() << "no error for an unmappable character";
-    } catch (const EncodingError& e) {
+    } catch (const EEncodingError& e) {
         EXPECT_NE(std::string(e.what()).find("U+1F600"), std::string::npos) << e.what();
     }
     EXPECT_EQ(Utf8ToCp932(text, Unmappable::CharRef), "a&#128512;b&#233;");
@@ -68,7 +68,7 @@ TEST(Cp932, InvalidUtf8ThrowsInEveryMode) {
     };
     for (const char* text : bad) {
         for (Unmappable mode : {Unmappable::Strict, Unmappable::CharRef, Unmappable::Replace}) {
-            EXPECT_THROW(Utf8ToCp932(text, mode), EncodingError) << static_cast<int>(mode);
+            EXPECT_THROW(Utf8ToCp932(text, mode), EEncodingError) << static_cast<int>(mode);
         }
     }
 }
@@ -85,7 +85,7 @@ TEST(Cp932, InvalidCp932GivesReplacementOrThrowsWhenStrict) {
     };
     for (const auto& [sjis, utf8] : cases) {
         EXPECT_EQ(Cp932ToUtf8(sjis), utf8);
-        EXPECT_THROW(Cp932ToUtf8(sjis, true), EncodingError);
+        EXPECT_THROW(Cp932ToUtf8(sjis, true), EEncodingError);
     }
 }
 

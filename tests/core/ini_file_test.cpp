@@ -88,6 +88,14 @@ TEST_F(IniFileTest, ReadsWithWindowsNameAndValueRules) {
     EXPECT_FALSE(ini.valueExists("Local", "Hidden"));
     EXPECT_TRUE(ini.sectionExists("other"));
     EXPECT_FALSE(ini.sectionExists("Orphan"));
+    const IniSnapshot snapshot = ini.snapshot();
+    WriteBytes(file, "[Local]\r\nHostName=changed after the snapshot\r\n");
+    for (const auto& c : cases) {
+        // A snapshot answers as the file did when it was taken, whatever the file holds later.
+        EXPECT_EQ(snapshot.readString(c.section, c.key, "<none>"), c.expected) << "snapshot " << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(ini.readString("Local", "HostName"), "changed after the snapshot");
+    EXPECT_EQ(IniSnapshot().readString("Local", "HostName", "<none>"), "<none>");
 }
 
 TEST_F(IniFileTest, ReadsIntegersWithFallback) {
@@ -98,7 +106,11 @@ TEST_F(IniFileTest, ReadsIntegersWithFallback) {
         int expected;
     } cases[] = {{"a", 12}, {"b", -7}, {"c", 3},  {"d", 42}, {"e", 42},
                  {"f", 42}, {"g", 42}, {"h", 42}, {"i", 42}, {"missing", 42}};
-    for (const auto& c : cases) EXPECT_EQ(ini.readInteger("N", c.key, 42), c.expected) << c.key;
+    const IniSnapshot snapshot = ini.snapshot();
+    for (const auto& c : cases) {
+        EXPECT_EQ(ini.readInteger("N", c.key, 42), c.expected) << c.key;
+        EXPECT_EQ(snapshot.readInteger("N", c.key, 42), c.expected) << "snapshot " << c.key;
+    }
 }
 
 TEST_F(IniFileTest, ToleratesLfOnlyGarbageAndTrailingLineWithoutBreak) {
@@ -217,7 +229,7 @@ TEST_F(IniFileTest, ReplacesASectionAndSetsSeveralKeysInOneRewrite) {
     EXPECT_EQ(ReadBytes(file), "[B]\r\nk=4\r\nn=5\r\n\r\n[A]\r\nx=1\r\ny=" + kZaimu + "\r\n");
     // A bad key anywhere in the batch leaves the file as it was.
     const std::string before = ReadBytes(file);
-    EXPECT_THROW(ini.writeStrings("B", {{"k", "6"}, {"bad=key", "7"}}), IniFileError);
+    EXPECT_THROW(ini.writeStrings("B", {{"k", "6"}, {"bad=key", "7"}}), EIniFileError);
     EXPECT_EQ(ReadBytes(file), before);
 }
 
@@ -247,9 +259,9 @@ TEST_F(IniFileTest, ReplacesSeveralSectionsAndSetsAndRemovesKeysInOneRewrite) {
     // A bad name in any part of a batch leaves the file as it was: nothing is written piecemeal.
     const std::string before = ReadBytes(file);
     EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"DATAINFO", {{"bad=key", "1"}}}}),
-                 IniFileError);
-    EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"BAD]", {}}}), IniFileError);
-    EXPECT_THROW(ini.writeStrings("DATASTS", {{"STATUS", "9"}, {"bad=key", "1"}}, {"STATUS"}), IniFileError);
+                 EIniFileError);
+    EXPECT_THROW(ini.replaceSections({{"DATASTS", {{"STATUS", "9"}}}, {"BAD]", {}}}), EIniFileError);
+    EXPECT_THROW(ini.writeStrings("DATASTS", {{"STATUS", "9"}, {"bad=key", "1"}}, {"STATUS"}), EIniFileError);
     EXPECT_EQ(ReadBytes(file), before);
 }
 
@@ -289,12 +301,12 @@ TEST_F(IniFileTest, WritingWhatIsThereAlreadyDoesNotReplaceTheFile) {
 TEST_F(IniFileTest, RefusesWhatCannotBeWrittenAndLeavesTheFileAlone) {
     WriteBytes(file, "[S]\r\nk=v\r\n");
     IniFile ini(file);
-    EXPECT_THROW(ini.writeString("S", "k", "emoji \xF0\x9F\x98\x80"), IniFileError);  // not in CP932
-    EXPECT_THROW(ini.writeString("S", "k", "two\r\nlines"), IniFileError);
-    EXPECT_THROW(ini.writeString("S", "a=b", "v"), IniFileError);
-    EXPECT_THROW(ini.writeString("S", " ", "v"), IniFileError);
-    EXPECT_THROW(ini.writeString("S]", "k", "v"), IniFileError);
-    EXPECT_THROW(ini.writeString("", "k", "v"), IniFileError);
+    EXPECT_THROW(ini.writeString("S", "k", "emoji \xF0\x9F\x98\x80"), EIniFileError);  // not in CP932
+    EXPECT_THROW(ini.writeString("S", "k", "two\r\nlines"), EIniFileError);
+    EXPECT_THROW(ini.writeString("S", "a=b", "v"), EIniFileError);
+    EXPECT_THROW(ini.writeString("S", " ", "v"), EIniFileError);
+    EXPECT_THROW(ini.writeString("S]", "k", "v"), EIniFileError);
+    EXPECT_THROW(ini.writeString("", "k", "v"), EIniFileError);
     EXPECT_EQ(ReadBytes(file), "[S]\r\nk=v\r\n");
     EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"settings.ini"}));
 }
@@ -305,7 +317,7 @@ TEST_F(IniFileTest, IoFailuresThrowNamingThePath) {
     try {
         folder.readString("S", "k");
         FAIL() << "reading a folder must fail";
-    } catch (const IniFileError& e) {
+    } catch (const EIniFileError& e) {
         EXPECT_NE(std::string(e.what()).find("folder.ini"), std::string::npos) << e.what();
         EXPECT_EQ(e.path(), dir.path() / "folder.ini");
     }
@@ -314,7 +326,7 @@ TEST_F(IniFileTest, IoFailuresThrowNamingThePath) {
     try {
         noFolder.writeString("S", "k", "v");
         FAIL() << "writing into a missing folder must fail";
-    } catch (const IniFileError& e) {
+    } catch (const EIniFileError& e) {
         EXPECT_NE(std::string(e.what()).find((dir.path() / "missing" / "x.ini").string()), std::string::npos)
             << e.what();
     }
@@ -333,7 +345,7 @@ TEST_F(IniFileTest, FailedWriteLeavesOldFileIntact) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
         try {
             IniFile(file).writeString("S", "k", std::string(100, 'x'));
-        } catch (const IniFileError& e) {
+        } catch (const EIniFileError& e) {
             return std::string(e.what()).find(file.string()) != std::string::npos ? 0 : 2;
         }
         return 1;
@@ -352,7 +364,7 @@ TEST_F(IniFileTest, UnwritableFolderLeavesOldFileIntact) {
     auto attempt = [&] {
         try {
             IniFile(file).writeString("S", "k", "new");
-        } catch (const IniFileError& e) {
+        } catch (const EIniFileError& e) {
             return std::string(e.what()).find(file.string()) != std::string::npos ? 0 : 2;
         }
         return 1;

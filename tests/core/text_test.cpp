@@ -69,8 +69,8 @@ TEST(PadCut, RefusesAbsurdWidthsAndInvalidUtf8) {
     EXPECT_EQ(PadRightCut("a", 1000).size(), 1000u);
     EXPECT_THROW(PadRightCut("a", kMaxTextWidth + 1), std::out_of_range);
     EXPECT_THROW(PadLeftCut("a", kMaxTextWidth + 1), std::out_of_range);
-    EXPECT_THROW(PadRightCut("a\xFF", 4), EncodingError);
-    EXPECT_THROW(PadLeftCut("\xE3\x81", 4), EncodingError);  // truncated sequence
+    EXPECT_THROW(PadRightCut("a\xFF", 4), EEncodingError);
+    EXPECT_THROW(PadLeftCut("\xE3\x81", 4), EEncodingError);  // truncated sequence
 }
 
 TEST(Spaces, GivesBlanksUpTo510) {
@@ -141,7 +141,7 @@ TEST(Cp932ByteLength, CountsCp932Bytes) {
         {"😀", 2}, {"é", 2},   {"〜", 2}, {"～", 2}, {"①", 2}, {"a?😀", 4},
     };
     for (const auto& [text, bytes] : cases) EXPECT_EQ(Cp932ByteLength(text), bytes) << text;
-    EXPECT_THROW(Cp932ByteLength("\xC0\x80"), EncodingError);  // overlong
+    EXPECT_THROW(Cp932ByteLength("\xC0\x80"), EEncodingError);  // overlong
 }
 
 TEST(CutToBytes, NeverSplitsADoubleByteCharacter) {

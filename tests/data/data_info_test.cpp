@@ -199,7 +199,7 @@ TEST_F(DataInfoTest, UnreadableFileGivesDefaultsNotAnError) {
 TEST_F(DataInfoTest, ClientModeIsRefusedPlainly) {
     context.Env.InstallMode = 1;
     TDataInfomationRec rec;
-    EXPECT_THROW(ReadIniFile(context, "server", folder, rec), DataInfoError);
+    EXPECT_THROW(ReadIniFile(context, "server", folder, rec), EDataInfoError);
 }
 
 TEST_F(DataInfoTest, StatusRecordsTheSignedInOperatorUntilNormalAgain) {

@@ -161,8 +161,8 @@ TEST_F(DataModuleTest, JournalCounts) {
 TEST_F(DataModuleTest, JournalCountErrorsAreLoggedSilentlyAndPassedOn) {
     ASSERT_TRUE(dm.fnAccDatConnected("", makeUserDatabase("0001")));
     execDat("DROP TABLE SIWAKE");
-    EXPECT_THROW(dm.GetUpDelSiwakeCount(""), db::DatabaseError);
-    EXPECT_THROW(dm.GetSiwakeCount(""), db::DatabaseError);
+    EXPECT_THROW(dm.GetUpDelSiwakeCount(""), db::EDatabaseError);
+    EXPECT_THROW(dm.GetSiwakeCount(""), db::EDatabaseError);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(dm.IBTransactionDAT.active());
     EXPECT_TRUE(fs::exists(fs::path(context.Env.LogDir) / "ErrFbAccess.log"));
@@ -258,7 +258,7 @@ TEST_F(DataModuleTest, QueryFactoriesBindTheRightTransaction) {
     auto plain = dm.CreateAccSql("ACCDAT");
     ASSERT_NE(plain, nullptr);
     plain->setSql("SELECT SHOUGOU FROM ACCDEF1");
-    EXPECT_THROW(plain->open(), db::DatabaseError);  // the default transaction is not active
+    EXPECT_THROW(plain->open(), db::EDatabaseError);  // the default transaction is not active
 }
 
 }  // namespace

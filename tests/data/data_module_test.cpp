@@ -57,7 +57,7 @@ TEST_F(DataModuleTest, MissingSystemDatabaseReportsOrPassesTheErrorOn) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("システムデータベースの接続処理に失敗しました。"),
               std::string::npos);
-    EXPECT_THROW(dm.fnAccDefConnected({}, false), db::DatabaseError);
+    EXPECT_THROW(dm.fnAccDefConnected({}, false), db::EDatabaseError);
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 

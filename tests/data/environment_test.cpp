@@ -52,7 +52,7 @@ protected:
     std::string initError() {
         try {
             InitEnvironment(def, app);
-        } catch (const EnvironmentError& e) {
+        } catch (const EEnvironmentError& e) {
             return e.what();
         }
         return "(no error)";

@@ -100,7 +100,7 @@ protected:
     TDM dm{context};
 };
 
-const db::DatabaseError kLockConflict("lock conflict on no wait transaction", 335544345, -901);
+const db::EDatabaseError kLockConflict("lock conflict on no wait transaction", 335544345, -901);
 
 TEST_F(ErrorReportTest, LogLinesHaveTheirFieldsAndNoPassword) {
     ShowFbError(dm, kLockConflict, "TDM.Test", "読めませんでした。");
@@ -127,7 +127,7 @@ TEST_F(ErrorReportTest, LogLinesHaveTheirFieldsAndNoPassword) {
 
 TEST_F(ErrorReportTest, LogIsAppendedTextIsRewrittenBothInCp932) {
     ShowFbError(dm, kLockConflict, "TDM.First", "");
-    ShowFbError(dm, db::DatabaseError("I/O error", 335544344, -902), "TDM.Second", "");
+    ShowFbError(dm, db::EDatabaseError("I/O error", 335544344, -902), "TDM.Second", "");
 
     const std::vector<std::string> log = ReadCp932Lines(logFile(".log"));
     const std::vector<std::string> txt = ReadCp932Lines(logFile(".txt"));
@@ -159,7 +159,7 @@ TEST_F(ErrorReportTest, ExplanationInTheLogDependsOnCodeAndSqlCode) {
         {335544336, -913, "（デッドロック：変更できません。）"},
     };
     for (const Case& c : cases) {
-        ShowFbError(dm, db::DatabaseError("server text", c.code, c.sqlCode), "T.Op", "");
+        ShowFbError(dm, db::EDatabaseError("server text", c.code, c.sqlCode), "T.Op", "");
         const std::vector<std::string> lines = ReadCp932Lines(logFile(".txt"));
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], "Error=T.Op [" + std::to_string(c.code) + "] (" + std::to_string(c.sqlCode) +
@@ -182,7 +182,7 @@ TEST_F(ErrorReportTest, MessageIsShownWithCodeClientTextAndExplanation) {
 // The client library's messages have several lines: each becomes a line of its own with CR LF,
 // in both files, and the record keeps its lines in order.
 TEST_F(ErrorReportTest, AMessageOfSeveralLinesIsWrittenWithCrLfLineEnds) {
-    const db::DatabaseError e("Dynamic SQL Error\n-SQL error code = -204\r\n-Table unknown\r-NO_SUCH",
+    const db::EDatabaseError e("Dynamic SQL Error\n-SQL error code = -204\r\n-Table unknown\r-NO_SUCH",
                               335544569, -204);
     ShowFbError(dm, e, "TDM.Test", "");
     ShowDbErrorReport(dm, e, "試算表");
@@ -203,7 +203,7 @@ TEST_F(ErrorReportTest, AMessageOfSeveralLinesIsWrittenWithCrLfLineEnds) {
 // A name that is not UTF-8 (a folder of the file system) still makes a log record, with "?" for
 // what is no character, instead of an encoding error instead of the report.
 TEST_F(ErrorReportTest, ANameThatIsNotUtf8IsLoggedReadably) {
-    db::DatabaseError e("I/O error", 335544344, -902);
+    db::EDatabaseError e("I/O error", 335544344, -902);
     e.setDatabaseName("/data/s\x82\xa0j/qxacc.fdb");
     ShowFbError(dm, e, "TDM.Test", "");
     const std::vector<std::string> lines = ReadCp932Lines(logFile(".txt"));
@@ -239,7 +239,7 @@ TEST_F(ErrorReportTest, ConsistencyCheckEntersFatalStateAndSilencesLaterReports)
         int terminations = 0;
         dm.Reports.OnTermination = ([&] { ++terminations; });
 
-        ShowFbError(dm, db::DatabaseError("consistency check", 335544333, -902), "T.Op", "元のメッセージ");
+        ShowFbError(dm, db::EDatabaseError("consistency check", 335544333, -902), "T.Op", "元のメッセージ");
         EXPECT_TRUE(dm.Reports.Fatal);
         EXPECT_TRUE(dm.Reports.TerminationRequested);
         EXPECT_EQ(terminations, 1);
@@ -288,7 +288,7 @@ public:
     }
 };
 
-const db::DatabaseError kNetwork("connection lost to database", 335544721, -902);
+const db::EDatabaseError kNetwork("connection lost to database", 335544721, -902);
 
 TEST_F(ErrorReportTest, LostConnectionRepairedShowsNothingButIsLogged) {
     // Whichever code the server gave for it: unreachable, stopped or killed under a read or a
@@ -297,7 +297,7 @@ TEST_F(ErrorReportTest, LostConnectionRepairedShowsNothingButIsLogged) {
         SCOPED_TRACE(code);
         FakeRepair fake;
         dm.Reports.Repair = (&fake);
-        ShowFbError(dm, db::DatabaseError("connection gone", code, -902), "TDM.Op", "読めませんでした。");
+        ShowFbError(dm, db::EDatabaseError("connection gone", code, -902), "TDM.Op", "読めませんでした。");
 
         EXPECT_EQ(fake.calls, (std::vector<std::string>{"closeDef", "openDef", "closeDat", "openDat"}));
         EXPECT_TRUE(messages.shown.empty());
@@ -475,7 +475,7 @@ TEST_F(ErrorReportTest, DbErrorReportWithTextsAndAnUnwritableInstallFolder) {
     std::ofstream(dir.path() / "plain") << "x";
     context.Env.InstallDir = (dir.path() / "plain" / "install").string();
     const std::vector<std::string> texts = {"科目コード=100", "期間=1-16"};
-    ShowDbErrorReport(dm, db::DatabaseError("server text", 1, -1), "表題", &texts);
+    ShowDbErrorReport(dm, db::EDatabaseError("server text", 1, -1), "表題", &texts);
 
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
@@ -603,7 +603,7 @@ TEST_F(ErrorReportDatabaseTest, TheLogNamesTheDatabaseThatFailed) {
         tr.start();
         db::Statement st(dm.IBDatabaseDEF, tr, "SELECT X FROM NO_SUCH_TABLE");
         ADD_FAILURE() << "prepared";
-    } catch (const db::DatabaseError& e) {
+    } catch (const db::EDatabaseError& e) {
         ShowFbError(dm, e, "TDM.Test", "");
     }
     lines = ReadCp932Lines(logTxt);

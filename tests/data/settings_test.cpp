@@ -205,10 +205,10 @@ TEST_F(SettingsDbTest, ClientSettingWrittenDeletedAndKeepsItsStoredType) {
 
 TEST_F(SettingsDbTest, ClientSettingErrorsReachTheCallerAndRollBack) {
     execDat("DROP TABLE ACCREG");
-    EXPECT_THROW(GetAccReg(dm, "基本設定", "x", TSettingType::Seisu, "0"), db::DatabaseError);
+    EXPECT_THROW(GetAccReg(dm, "基本設定", "x", TSettingType::Seisu, "0"), db::EDatabaseError);
     EXPECT_THROW(PutAccReg(dm, "基本設定", "x", TSettingType::Seisu, TSettingValue::integer(1)),
-                 db::DatabaseError);
-    EXPECT_THROW(DeleteAccReg(dm, "基本設定", "x"), db::DatabaseError);
+                 db::EDatabaseError);
+    EXPECT_THROW(DeleteAccReg(dm, "基本設定", "x"), db::EDatabaseError);
     EXPECT_FALSE(dm.IBTransactionDAT.active());
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -235,7 +235,7 @@ TEST_F(SettingsDbTest, ReportTextsFallBackToTheDefaultAndCommitTheCallersTransac
 
     execDat("DROP TABLE MSD_HOUKOKU");
     dm.IBTransactionDAT.start();
-    EXPECT_THROW(GetMsdHoukoku(dm, "G", "x", "文字"), db::DatabaseError);
+    EXPECT_THROW(GetMsdHoukoku(dm, "G", "x", "文字"), db::EDatabaseError);
     EXPECT_FALSE(dm.IBTransactionDAT.active());
 }
 
@@ -267,7 +267,7 @@ TEST_F(SettingsDbTest, InstallationRecordFailureReportedAloneButPassedOnInsideTh
     EXPECT_TRUE(shownContaining("システム情報の書き込みに失敗しました。"));
 
     dm.IBTransactionDEF.start();
-    EXPECT_THROW(GetSysIni(dm, 10, rec), db::DatabaseError);
+    EXPECT_THROW(GetSysIni(dm, 10, rec), db::EDatabaseError);
     dm.IBTransactionDEF.rollback();
 }
 

@@ -90,7 +90,7 @@ TEST(DbErrors, FailedAttachmentsGiveTheirCodes) {
         try {
             Database::attach(c.name, params);
             ADD_FAILURE() << c.what << ": attached";
-        } catch (const DatabaseError& e) {
+        } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.gdsCode(), c.gdsCode) << c.what << ": " << e.what();
             EXPECT_EQ(e.sqlCode(), c.sqlCode) << c.what;
             EXPECT_FALSE(std::string(e.what()).empty());
@@ -126,7 +126,7 @@ TEST(DbErrors, ALostConnectionIsToldByEveryCodeThatMeansIt) {
         {0, {}, false},  // misuse of the layer
     };
     for (const auto& c : cases) {
-        DatabaseError e("x", c.first, -902);
+        EDatabaseError e("x", c.first, -902);
         if (!c.rest.empty()) {
             std::vector<long> codes{c.first};
             codes.insert(codes.end(), c.rest.begin(), c.rest.end());
@@ -164,7 +164,7 @@ TEST(DbErrors, PathsTheLibraryCannotOpenAreToldBeforeTrying) {
         try {
             Database::attach(file.string(), EmbeddedParams()).detach();
             opened = true;
-        } catch (const DatabaseError&) {
+        } catch (const EDatabaseError&) {
         }
         EXPECT_EQ(opened, c.problem == DatabasePathProblem::None);
         if (c.problem == DatabasePathProblem::None) continue;
@@ -172,7 +172,7 @@ TEST(DbErrors, PathsTheLibraryCannotOpenAreToldBeforeTrying) {
         const fs::path link = dir.path() / "link";
         fs::remove(link);
         fs::create_directory_symlink(file.parent_path(), link);
-        EXPECT_THROW(Database::attach((link / "x.fdb").string(), EmbeddedParams()), DatabaseError);
+        EXPECT_THROW(Database::attach((link / "x.fdb").string(), EmbeddedParams()), EDatabaseError);
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(DbTest, UnknownTableGivesItsCodesAndMessage) {
     try {
         Statement st(db, tr, "SELECT X FROM NO_SUCH_TABLE");
         FAIL() << "prepared a select from a missing table";
-    } catch (const DatabaseError& e) {
+    } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.gdsCode(), kGdsUnknownTable);
         EXPECT_EQ(e.sqlCode(), -204);
         EXPECT_EQ(e.sqlState(), "42S02");
@@ -200,7 +200,7 @@ TEST_F(DbTest, MisuseIsReportedWithCodeZero) {
         try {
             action();
             ADD_FAILURE() << what << " was accepted";
-        } catch (const DatabaseError& e) {
+        } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.gdsCode(), 0) << what;
         }
     };
@@ -233,13 +233,13 @@ TEST_F(DbTest, ServerErrorsKeepTheirCodesAndTheConnectionStaysUsable) {
     try {
         ins.execute();  // same key again
         FAIL();
-    } catch (const DatabaseError& e) {
+    } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.gdsCode(), 335544665) << e.what();  // unique key violation
         EXPECT_EQ(e.sqlCode(), -803);
     }
     ins.setInt("A", 2);
     ins.setString("S", "長すぎる");  // four characters into three
-    EXPECT_THROW(ins.execute(), DatabaseError);
+    EXPECT_THROW(ins.execute(), EDatabaseError);
     ins.setString("S", "短い");
     ins.execute();
     EXPECT_EQ(CountRows(db, tr, "T"), 2);
@@ -378,7 +378,7 @@ TEST_F(DbTest, ReadOnlySnapshotKeepsItsViewAndRefusesWrites) {
     writer.commit();
 
     EXPECT_EQ(CountRows(db, snapshot, "T"), 1);
-    EXPECT_THROW(Statement(db, snapshot, "INSERT INTO T VALUES (3)").execute(), DatabaseError);
+    EXPECT_THROW(Statement(db, snapshot, "INSERT INTO T VALUES (3)").execute(), EDatabaseError);
     // A scope inside it neither starts nor ends anything.
     {
         TransactionScope inner(snapshot);
@@ -403,7 +403,7 @@ TEST_F(DbTest, NowaitTransactionsFailAtOnceOnALockConflict) {
     try {
         Statement(db, second, "UPDATE T SET A = 3").execute();
         FAIL() << "the second update did not conflict";
-    } catch (const DatabaseError& e) {
+    } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.gdsCode(), kGdsDeadlock) << e.what();  // update conflict
         EXPECT_TRUE(e.IsLockConflict()) << e.what();
         EXPECT_FALSE(e.IsConnectionLost());
@@ -417,7 +417,7 @@ TEST_F(DbTest, StableTransactionProtectsTheTablesItReads) {
     EXPECT_EQ(CountRows(db, stable, "T"), 1);
     Transaction writer(db);
     writer.start();
-    EXPECT_THROW(Statement(db, writer, "INSERT INTO T VALUES (2)").execute(), DatabaseError);
+    EXPECT_THROW(Statement(db, writer, "INSERT INTO T VALUES (2)").execute(), EDatabaseError);
     writer.rollback();
     stable.commit();
     writer.start();

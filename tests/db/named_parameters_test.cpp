@@ -50,7 +50,7 @@ TEST(TranslationErrors, MalformedTextIsRefusedWithCodeZero) {
         try {
             TranslateNamedParameters(sql);
             ADD_FAILURE() << "accepted: " << sql;
-        } catch (const DatabaseError& e) {
+        } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.gdsCode(), 0) << sql;
         }
     }
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 4}}));
 
 TEST(SplitScriptErrors, UnclosedTextOrCommentIsRefused) {
-    EXPECT_THROW(SplitScript("INSERT INTO A VALUES ('open);"), DatabaseError);
-    EXPECT_THROW(SplitScript("/* never closed; SELECT 1 FROM RDB$DATABASE;"), DatabaseError);
+    EXPECT_THROW(SplitScript("INSERT INTO A VALUES ('open);"), EDatabaseError);
+    EXPECT_THROW(SplitScript("/* never closed; SELECT 1 FROM RDB$DATABASE;"), EDatabaseError);
 }
 
 }  // namespace

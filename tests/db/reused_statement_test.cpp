@@ -172,8 +172,8 @@ TEST_F(DbTest, FieldsAreFoundByNameInAnyCaseAndARepeatedAliasNamesItsFirstColumn
     EXPECT_EQ(st["Mixed"].asInt(), 4);
     EXPECT_EQ(st.field(2u).asInt(), 3);
     EXPECT_EQ(st.field(st.fieldIndex("mixed")).asInt(), 4);
-    EXPECT_THROW(st["NOPE"].asInt(), DatabaseError);
-    EXPECT_THROW(st.fieldIndex("NOPE"), DatabaseError);
+    EXPECT_THROW(st["NOPE"].asInt(), EDatabaseError);
+    EXPECT_THROW(st.fieldIndex("NOPE"), EDatabaseError);
     tr.commit();
 }
 

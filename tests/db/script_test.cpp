@@ -55,7 +55,7 @@ TEST_F(DbTest, ScriptErrorNamesTheStatementAndRollsBackOpenWork) {
     try {
         ExecuteScript(db, script);
         FAIL() << "the script ran";
-    } catch (const DatabaseError& e) {
+    } catch (const EDatabaseError& e) {
         std::string message = e.what();
         EXPECT_EQ(e.gdsCode(), kGdsUnknownTable);
         EXPECT_EQ(e.sqlCode(), -204);
@@ -68,10 +68,10 @@ TEST_F(DbTest, ScriptErrorNamesTheStatementAndRollsBackOpenWork) {
 }
 
 TEST_F(DbTest, ScriptRefusesOtherDialectsAndDatabaseCommands) {
-    EXPECT_THROW(ExecuteScript(db, "SET SQL DIALECT 1;"), DatabaseError);
-    EXPECT_THROW(ExecuteScript(db, "CREATE DATABASE '/tmp/x.fdb';"), DatabaseError);
+    EXPECT_THROW(ExecuteScript(db, "SET SQL DIALECT 1;"), EDatabaseError);
+    EXPECT_THROW(ExecuteScript(db, "CREATE DATABASE '/tmp/x.fdb';"), EDatabaseError);
     Database unconnected;
-    EXPECT_THROW(ExecuteScript(unconnected, "SELECT 1 FROM RDB$DATABASE;"), DatabaseError);
+    EXPECT_THROW(ExecuteScript(unconnected, "SELECT 1 FROM RDB$DATABASE;"), EDatabaseError);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(DbServicesTest, JapaneseFileNamesWorkForConnectionsAndServices) {
 
 TEST_F(DbServicesTest, RestoreOfAMissingBackupIsAnError) {
     Services svc = local();
-    EXPECT_THROW(svc.restore(file("missing.fbk"), file("x.fdb")), DatabaseError);
+    EXPECT_THROW(svc.restore(file("missing.fbk"), file("x.fdb")), EDatabaseError);
 }
 
 TEST_F(DbServicesTest, AttachedDatabasesListThisProcessesFiles) {
@@ -150,7 +150,7 @@ TEST_F(DbServicesTest, ValidationReportsADamagedCopy) {
     try {
         auto lines = svc.validate(damaged);
         reported = std::any_of(lines.begin(), lines.end(), [](const auto& l) { return !l.empty(); });
-    } catch (const DatabaseError& e) {
+    } catch (const EDatabaseError& e) {
         reported = e.gdsCode() == kGdsValidationError;
         EXPECT_EQ(e.gdsCode(), kGdsValidationError) << e.what();
     }

@@ -204,8 +204,8 @@ TEST_F(DbTypesTest, ReadersConvertFromTheColumnType) {
     EXPECT_EQ(st["D"].asString(), "2024-01-05");
     EXPECT_EQ(st["TS"].asString(), "2024-01-05 06:07:08");
     EXPECT_EQ(st["FIXED"].asString(), "ab");  // CHAR padding is not significant
-    EXPECT_THROW(st["D"].asInt(), DatabaseError);
-    EXPECT_THROW(st["TS"].asAmount(), DatabaseError);
+    EXPECT_THROW(st["D"].asInt(), EDatabaseError);
+    EXPECT_THROW(st["TS"].asAmount(), EDatabaseError);
 }
 
 TEST_F(DbTypesTest, RepeatedNameAndReExecutionWithNewValues) {
@@ -229,7 +229,7 @@ TEST_F(DbTypesTest, RepeatedNameAndReExecutionWithNewValues) {
         std::vector<int> expected = {k};
         if (k != 3) expected.push_back(3);
         EXPECT_EQ(ids, expected) << "K=" << k;
-        EXPECT_THROW(sel["TXT"].asString(), DatabaseError) << "no current row after the end";
+        EXPECT_THROW(sel["TXT"].asString(), EDatabaseError) << "no current row after the end";
     }
 }
 

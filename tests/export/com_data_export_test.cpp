@@ -136,7 +136,7 @@ TEST(KaruneoIni, AValueTheFileCannotHoldCostsOnlyItsOwnKey) {
         try {
             job->SaveTargetSettings();
             ADD_FAILURE() << "a lost key is not reported";
-        } catch (const IniFileError& e) {
+        } catch (const EIniFileError& e) {
             EXPECT_NE(std::string(e.what()).find("EXPORTFILE"), std::string::npos) << e.what();
             EXPECT_EQ(std::string(e.what()).find("KOMONSAKI"), std::string::npos) << e.what();
         }

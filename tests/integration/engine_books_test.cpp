@@ -297,7 +297,7 @@ TEST_F(EngineLoadFailure, ADatabaseErrorIsRolledBackAndPassedOn) {
     std::vector<TBALANCE> lines(500);
     std::vector<TQSORT> sort(500);
     // The load shows nothing itself; it rolls back and passes the database's error on.
-    EXPECT_THROW(LoadKessanBalance(dm, lines, 499, sort, 0, 0, 0, 1, 499, settings), db::DatabaseError);
+    EXPECT_THROW(LoadKessanBalance(dm, lines, 499, sort, 0, 0, 0, 1, 499, settings), db::EDatabaseError);
     EXPECT_FALSE(dm.IBTransactionDATSS.active());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(TBalanceLoadCache::Kept(dm), nullptr);

@@ -77,8 +77,8 @@ TEST_F(NamedMutexTest, APlantedLinkAtALockFileIsNotFollowed) {
     const std::filesystem::path victim = dir_ / "victim";
     std::ofstream(victim) << "keep me";
     std::filesystem::create_symlink(victim, dir_ / "KARUNEO_RENDO.lock");
-    EXPECT_THROW(NamedMutex::TryCreate("KARUNEO_RENDO"), NamedMutexError);
-    EXPECT_THROW(NamedMutex::Exists("KARUNEO_RENDO"), NamedMutexError);
+    EXPECT_THROW(NamedMutex::TryCreate("KARUNEO_RENDO"), ENamedMutexError);
+    EXPECT_THROW(NamedMutex::Exists("KARUNEO_RENDO"), ENamedMutexError);
     std::ifstream in(victim);
     std::string text;
     std::getline(in, text);
@@ -104,8 +104,8 @@ TEST_F(NamedMutexTest, ALockFolderOthersMayWriteIsRefused) {
         SCOPED_TRACE(static_cast<int>(m.mode));
         fs::permissions(dir_, m.mode);
         if (m.refused) {
-            EXPECT_THROW(NamedMutex::TryCreate("KARUNEO_RENDO"), NamedMutexError);
-            EXPECT_THROW(MutexDir(), NamedMutexError);
+            EXPECT_THROW(NamedMutex::TryCreate("KARUNEO_RENDO"), ENamedMutexError);
+            EXPECT_THROW(MutexDir(), ENamedMutexError);
         } else {
             EXPECT_TRUE(NamedMutex::TryCreate("KARUNEO_RENDO").has_value());
         }
@@ -116,7 +116,7 @@ TEST_F(NamedMutexTest, ALockFolderOthersMayWriteIsRefused) {
         try {
             MutexDir();
             ADD_FAILURE() << "a folder of user 12345 was taken";
-        } catch (const NamedMutexError& e) {
+        } catch (const ENamedMutexError& e) {
             EXPECT_NE(std::string(e.what()).find("belongs to user 12345"), std::string::npos) << e.what();
         }
         ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
@@ -153,7 +153,7 @@ TEST(NamedMutexTmpFolder, MadePrivateAndAnythingPlantedThereIsRefused) {
             bool refused = false;
             try {
                 NamedMutex::TryCreate("KARUNEO_RENDO");
-            } catch (const NamedMutexError&) {
+            } catch (const ENamedMutexError&) {
                 refused = true;
             }
             if (!refused || !fs::is_empty("/tmp/theirs")) _exit(step);
@@ -164,7 +164,7 @@ TEST(NamedMutexTmpFolder, MadePrivateAndAnythingPlantedThereIsRefused) {
             refused = false;
             try {
                 MutexDir();
-            } catch (const NamedMutexError&) {
+            } catch (const ENamedMutexError&) {
                 refused = true;
             }
             if (!refused) _exit(step);

@@ -174,7 +174,7 @@ TEST_F(DataModuleClientMode, ConnectsThroughTheServerAndReadsTheSameSettings) {
     // The server holds the file now: the embedded engine alone cannot open it.
     db::ConnectParams local = dm.ConnectionParams();
     local.embeddedOnly = true;
-    EXPECT_THROW(db::Database::attach((dataFolder() / "qxacc.fdb").string(), local), db::DatabaseError);
+    EXPECT_THROW(db::Database::attach((dataFolder() / "qxacc.fdb").string(), local), db::EDatabaseError);
 }
 
 TEST_F(DataModuleClientMode, AFailedConnectionIsLoggedWithItsCodeNotThrown) {

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using db::Database;
-using db::DatabaseError;
+using db::EDatabaseError;
 using db::Statement;
 using db::Transaction;
 
@@ -133,7 +133,7 @@ TEST_F(DatabaseOverTcp, ServerRefusalsKeepTheirCodes) {
         try {
             Database::attach(server().databaseName(folder() / c.file), c.params);
             ADD_FAILURE() << "attached";
-        } catch (const DatabaseError& e) {
+        } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.gdsCode(), c.code) << e.what();
         }
     }
@@ -146,7 +146,7 @@ TEST_F(DatabaseOverTcp, EmbeddedOnlyAccessToAFileTheServerHoldsIsRefused) {
     try {
         Database::attach((folder() / "held.fdb").string(), local);
         ADD_FAILURE() << "the embedded engine opened a file the server holds";
-    } catch (const DatabaseError& e) {
+    } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.sqlState(), "08001") << e.gdsCode() << " " << e.what();
     }
     // The server's own connection is unharmed.

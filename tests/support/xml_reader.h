@@ -43,7 +43,7 @@ struct XmlDocument {
 
 // Parses a whole document; throws XmlReadError on anything malformed (unclosed or mismatched
 // tags, an unknown entity, text after the root, a character or character reference that XML 1.0
-// cannot carry) and EncodingError on bytes that are not CP932.
+// cannot carry) and EEncodingError on bytes that are not CP932.
 XmlDocument ParseXml(std::string_view bytes);
 XmlDocument ReadXmlFile(const std::filesystem::path& path);
 
