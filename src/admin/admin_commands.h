@@ -1,9 +1,9 @@
 // The commands of karuneo-admin, callable without the program's argument parsing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,10 +15,10 @@ namespace karuneo::admin {
 inline constexpr const char* kInstalledProductVersion = "8.1.0";
 
 struct InitSystemOptions {
-    std::filesystem::path folder;                    // system folder
-    std::optional<std::filesystem::path> dataRoot;   // default: <folder>/../data
-    std::optional<int> slots;                        // default: AppInfo "DataListCnt"
-    std::optional<std::filesystem::path> registry;   // default: the registry file of this machine
+    std::filesystem::path folder;                   // system folder
+    std::optional<std::filesystem::path> dataRoot;  // default: <folder>/../data
+    std::optional<int> slots;                       // default: AppInfo "DataListCnt"
+    std::optional<std::filesystem::path> registry;  // default: the registry file of this machine
 };
 
 // Creates the system database and records the installed product in the registry file.
@@ -26,16 +26,16 @@ struct InitSystemOptions {
 void InitSystem(const InitSystemOptions& options, const TAppInfoRec& appInfo, std::ostream& log);
 
 struct CreateDataOptions {
-    std::filesystem::path folder;                  // the data set folder
+    std::filesystem::path folder;  // the data set folder
     std::string kind = "general";
     int year = 2025;
     std::uint64_t seed = 1;
     int journals = 1000;
     bool empty = false;
-    int assets = 0;       // fixed assets in the register; 0: the kind's own few
-    int properties = 0;   // real-estate properties let; 0: six to ten
-    bool edgeCases = false;  // see GenerateOptions::edgeCases
-    std::optional<std::filesystem::path> system;   // system folder whose data list gets the set
+    int assets = 0;                               // fixed assets in the register; 0: the kind's own few
+    int properties = 0;                           // real-estate properties let; 0: six to ten
+    bool edgeCases = false;                       // see GenerateOptions::edgeCases
+    std::optional<std::filesystem::path> system;  // system folder whose data list gets the set
 };
 
 // Generates books, writes the user database and its information file, and registers the set in

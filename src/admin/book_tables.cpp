@@ -46,7 +46,9 @@ namespace {
 
 // The chart: accounts, statement lines, total names and the system accounts.
 void AddChartTables(std::vector<Table>& out, const Chart& chart, BooksKind kind) {
-    Table accounts{"KAMOKUMST", {"KCODE", "USERCODE", "KNAME", "GROUPM1", "GROUPM2", "BPFLG", "DAC", "EXT1_KS", "USE"}, {}};
+    Table accounts{"KAMOKUMST",
+                   {"KCODE", "USERCODE", "KNAME", "GROUPM1", "GROUPM2", "BPFLG", "DAC", "EXT1_KS", "USE"},
+                   {}};
     for (const ChartAccount& a : chart.accounts)
         accounts.rows.push_back({std::string(a.kcode), std::string(a.usercode), std::string(a.name),
                                  std::string(a.groupm1), std::string(a.groupm2), std::string(1, a.bpflg),
@@ -59,8 +61,10 @@ void AddChartTables(std::vector<Table>& out, const Chart& chart, BooksKind kind)
                               std::string(l.kname1), std::int64_t{l.kname1.empty() ? 0 : 1}});
     out.push_back(std::move(lines));
 
-    Table totals{"ACCTOTALNAME", {"REC", "VERSION", "KGROUP", "KESKUBUN", "ARRAYNUM", "KOUMOKU", "PLUSNAME",
-                                  "MINUSNAME", "MODIFY", "KESSAN_TEXT", "KESSAN_USE"}, {}};
+    Table totals{"ACCTOTALNAME",
+                 {"REC", "VERSION", "KGROUP", "KESKUBUN", "ARRAYNUM", "KOUMOKU", "PLUSNAME", "MINUSNAME",
+                  "MODIFY", "KESSAN_TEXT", "KESSAN_USE"},
+                 {}};
     std::int64_t rec = 0;
     for (const TotalName& t : TotalNamesOf(kind)) {
         const bool named = !t.minusname.empty();
@@ -72,7 +76,8 @@ void AddChartTables(std::vector<Table>& out, const Chart& chart, BooksKind kind)
     out.push_back(std::move(totals));
 
     Table system{"ACCDEF2", {"KNAME", "KCODE"}, {}};
-    for (const SystemAccount& s : chart.systemAccounts) system.rows.push_back({std::string(s.name), std::string(s.kcode)});
+    for (const SystemAccount& s : chart.systemAccounts)
+        system.rows.push_back({std::string(s.name), std::string(s.kcode)});
     out.push_back(std::move(system));
 }
 

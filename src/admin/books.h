@@ -15,12 +15,12 @@ namespace karuneo::admin {
 
 struct GenerateOptions {
     BooksKind kind = BooksKind::General;
-    int year = 2023;            // calendar year of the fiscal year (sole proprietors: Jan-Dec)
+    int year = 2023;  // calendar year of the fiscal year (sole proprietors: Jan-Dec)
     std::uint64_t seed = 1;
-    int journalCount = 1000;    // day-to-day entries; payroll, rent and year-end postings come on top
-    bool empty = false;         // settings and chart only
-    int assetCount = 0;         // fixed assets in the register; 0: the kind's own few
-    int propertyCount = 0;      // real-estate properties let; 0: six to ten
+    int journalCount = 1000;  // day-to-day entries; payroll, rent and year-end postings come on top
+    bool empty = false;       // settings and chart only
+    int assetCount = 0;       // fixed assets in the register; 0: the kind's own few
+    int propertyCount = 0;    // real-estate properties let; 0: six to ten
     // Books that also hold what real offices keep and the plain generator avoids: a mid-year
     // start, accounts on the lines a total collects, an old asset of long life, a lease.
     bool edgeCases = false;
@@ -54,20 +54,20 @@ enum Side { kDebit = 1, kCredit = 2 };
 
 // One side of a journal entry on one account. net + tax is what the line moves.
 struct JournalLine {
-    int account = 0;   // index into the chart's accounts
+    int account = 0;  // index into the chart's accounts
     Side side = kDebit;
     Amount net;
     Amount tax;
     int taxCode = 810;
-    int taxRate = 0;   // percent; 0 when the line carries no tax
+    int taxRate = 0;  // percent; 0 when the line carries no tax
 };
 
 struct JournalEntry {
-    int number = 0;    // 1-based, in date order
+    int number = 0;  // 1-based, in date order
     Date date = 0;
-    int period = 1;    // MNUM 1 to 16
+    int period = 1;  // MNUM 1 to 16
     std::string memo;
-    int firstLine = 0; // into Books::lines
+    int firstLine = 0;  // into Books::lines
     int lineCount = 0;
 };
 

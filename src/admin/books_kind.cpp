@@ -17,10 +17,14 @@ std::optional<BooksKind> ParseBooksKind(std::string_view text) {
 
 std::string_view BooksKindName(BooksKind kind) {
     switch (kind) {
-        case BooksKind::General: return "general";
-        case BooksKind::RealEstate: return "real-estate";
-        case BooksKind::Agriculture: return "agriculture";
-        case BooksKind::Corporate: return "corporate";
+        case BooksKind::General:
+            return "general";
+        case BooksKind::RealEstate:
+            return "real-estate";
+        case BooksKind::Agriculture:
+            return "agriculture";
+        case BooksKind::Corporate:
+            return "corporate";
     }
     return "general";
 }
@@ -29,9 +33,12 @@ int DataTypeOf(BooksKind kind) { return kind == BooksKind::Corporate ? 1 : 2; }
 
 int CodeTypeOf(BooksKind kind) {
     switch (kind) {
-        case BooksKind::RealEstate: return 2;
-        case BooksKind::Agriculture: return 4;
-        default: return 1;
+        case BooksKind::RealEstate:
+            return 2;
+        case BooksKind::Agriculture:
+            return 4;
+        default:
+            return 1;
     }
 }
 

@@ -15,15 +15,68 @@ namespace karuneo::admin {
 // the day-to-day expense postings; the other roles have postings of their own.
 enum class Role {
     None,
-    Cash, OrdinaryDeposit, CheckingDeposit, TimeDeposit, NotesReceivable, Receivable, Securities,
-    Inventory, OtherStock, Prepaid, LoansReceivable, Building, BuildingFixtures, Structures,
-    Machinery, Vehicles, Tools, FruitTrees, Land, Leasehold, InputTax, Drawings,
-    NotesPayable, Payable, Borrowings, Accrued, AdvancesReceived, Withholding, DepositsReceived,
-    OutputTax, BadDebtReserve, Contributions, OpeningCapital, CapitalStock, RetainedEarnings,
-    Sales, HouseholdUse, MiscIncome, KeyMoney, OtherIncome, InterestIncome,
-    OpeningStock, Purchases, ClosingStock, OpeningOtherStock, ClosingOtherStock, RearingTransfer,
-    Expense, Depreciation, Wages, Interest, Rent, FamilySalary, ReserveTransfer, ReserveReversal,
-    CorporateTax, TaxPayable, OfficerPay, Fees, Sundry, DiscountedNotes, EndorsedNotes,
+    Cash,
+    OrdinaryDeposit,
+    CheckingDeposit,
+    TimeDeposit,
+    NotesReceivable,
+    Receivable,
+    Securities,
+    Inventory,
+    OtherStock,
+    Prepaid,
+    LoansReceivable,
+    Building,
+    BuildingFixtures,
+    Structures,
+    Machinery,
+    Vehicles,
+    Tools,
+    FruitTrees,
+    Land,
+    Leasehold,
+    InputTax,
+    Drawings,
+    NotesPayable,
+    Payable,
+    Borrowings,
+    Accrued,
+    AdvancesReceived,
+    Withholding,
+    DepositsReceived,
+    OutputTax,
+    BadDebtReserve,
+    Contributions,
+    OpeningCapital,
+    CapitalStock,
+    RetainedEarnings,
+    Sales,
+    HouseholdUse,
+    MiscIncome,
+    KeyMoney,
+    OtherIncome,
+    InterestIncome,
+    OpeningStock,
+    Purchases,
+    ClosingStock,
+    OpeningOtherStock,
+    ClosingOtherStock,
+    RearingTransfer,
+    Expense,
+    Depreciation,
+    Wages,
+    Interest,
+    Rent,
+    FamilySalary,
+    ReserveTransfer,
+    ReserveReversal,
+    CorporateTax,
+    TaxPayable,
+    OfficerPay,
+    Fees,
+    Sundry,
+    DiscountedNotes,
+    EndorsedNotes,
 };
 
 // One row of KAMOKUMST.
@@ -38,7 +91,7 @@ struct ChartAccount {
     int ext1ks;                // EXTERKS.REC of the line it prints on; 0 for none
     int taxCode;               // consumption-tax code of its usual postings
     Role role;
-    int share;                 // per mille of the day-to-day expense budget (expenses only)
+    int share;  // per mille of the day-to-day expense budget (expenses only)
 };
 
 // One row of EXTERKS.
@@ -54,8 +107,8 @@ struct TotalName {
     std::string_view kgroup;
     int arraynum;
     std::string_view plusname;
-    std::string_view minusname;  // empty unless the total changes name when negative
-    std::string_view kessanText; // heading on the financial statements; empty when unused
+    std::string_view minusname;   // empty unless the total changes name when negative
+    std::string_view kessanText;  // heading on the financial statements; empty when unused
 };
 
 // One row of ACCDEF2: a fixed system-account name and the account that plays it.

@@ -461,9 +461,8 @@ constexpr ChartAccount kCorporateAccounts[] = {
 };
 
 constexpr SystemAccount kCorporateSystemAccounts[] = {
-    {"現金", "1110"},     {"仮払消費税", "1330"}, {"仮受消費税", "2160"},
-    {"繰越利益剰余金", "3340"}, {"諸口", "9910"},   {"受取手形", "1150"},
-    {"割引手形", "9810"}, {"裏書手形", "9820"},
+    {"現金", "1110"}, {"仮払消費税", "1330"}, {"仮受消費税", "2160"}, {"繰越利益剰余金", "3340"},
+    {"諸口", "9910"}, {"受取手形", "1150"},   {"割引手形", "9810"},   {"裏書手形", "9820"},
 };
 
 const Chart kCharts[] = {
@@ -540,7 +539,8 @@ int Chart::findCode(std::string_view kcode) const {
 }
 
 const StatementLine* Chart::line(int rec) const {
-    auto it = std::find_if(lines.begin(), lines.end(), [rec](const StatementLine& l) { return l.rec == rec; });
+    auto it =
+        std::find_if(lines.begin(), lines.end(), [rec](const StatementLine& l) { return l.rec == rec; });
     return it == lines.end() ? nullptr : &*it;
 }
 

@@ -1,9 +1,9 @@
 #include "admin/database_file.h"
-#include "admin/admin_error.h"
 
 #include <stdexcept>
 #include <system_error>
 
+#include "admin/admin_error.h"
 #include "db/script.h"
 
 namespace karuneo::admin {

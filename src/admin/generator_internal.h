@@ -65,7 +65,7 @@ struct Property {
     std::int64_t area = 0;     // square metres
     std::int64_t monthly = 0;  // rent
     std::int64_t deposit = 0;
-    bool taxable = false;      // shop and parking lets carry consumption tax
+    bool taxable = false;  // shop and parking lets carry consumption tax
 };
 
 struct FeePayee {
@@ -76,15 +76,15 @@ struct FeePayee {
 struct FixedAsset {
     std::string name;
     Role account = Role::Tools;
-    int method = 1;          // 1 straight line, 2 declining balance, 3 equal instalments,
-                             // 4 lump sum over 36 months, 5 small asset, 6 lease period
+    int method = 1;  // 1 straight line, 2 declining balance, 3 equal instalments,
+                     // 4 lump sum over 36 months, 5 small asset, 6 lease period
     Date acquired = 0;
     std::int64_t cost = 0;
     int life = 0;
     int businessRatio = 100;  // percent
     int quantity = 1;
-    bool rate200 = false;     // 200 % declining balance chosen for an asset of the 250 % era
-    Date retired = 0;         // retired within the generated year; 0 while in use
+    bool rate200 = false;  // 200 % declining balance chosen for an asset of the 250 % era
+    Date retired = 0;      // retired within the generated year; 0 while in use
 };
 
 // Depreciation of one asset in one fiscal year (whole yen) and the book values around it.
@@ -96,8 +96,8 @@ struct Depreciation {
     double rate = 0.0;
     std::int64_t base = 0;
     bool acquiredInYear = false;
-    bool retiredInYear = false;  // depreciated up to lastMonth, then the rest (bookEnd) written off
-    int regime = 0;  // 0 old rules, 250, 200
+    bool retiredInYear = false;    // depreciated up to lastMonth, then the rest (bookEnd) written off
+    int regime = 0;                // 0 old rules, 250, 200
     std::int64_t revisedCost = 0;  // declining balance once the guarantee amount applies; else 0
 };
 // Follows the asset from its acquisition to `year` by the rules the depreciation schedule
@@ -130,7 +130,7 @@ struct YearFacts {
     std::vector<std::int64_t> feesPaid, feesWithheld;  // per fee payee
     std::vector<Depreciation> depreciation;            // per asset
     std::int64_t keyMoney = 0, renewalFees = 0;
-    std::int64_t monthlySales[13] = {};                // tax-inclusive, months 1..12
+    std::int64_t monthlySales[13] = {};  // tax-inclusive, months 1..12
     std::int64_t monthlyPurchases[13] = {};
     std::int64_t householdUse = 0, miscIncome = 0;
     std::int64_t openingStock = 0, closingStock = 0;

@@ -82,8 +82,19 @@ public:
     const std::vector<std::int64_t>& loanBalances() const { return loans_; }
 
 private:
-    enum class Kind { CashSale, CreditSale, Collection, CreditPurchase, CashPurchase, PayPayable, Expense,
-                      HouseholdUse, MiscIncome, KeyMoney, OtherIncome };
+    enum class Kind {
+        CashSale,
+        CreditSale,
+        Collection,
+        CreditPurchase,
+        CashPurchase,
+        PayPayable,
+        Expense,
+        HouseholdUse,
+        MiscIncome,
+        KeyMoney,
+        OtherIncome
+    };
     struct Template {
         Kind kind;
         int weight;
@@ -91,7 +102,18 @@ private:
     };
     // What happens on a day of the month; the index names the person, lease, loan, property,
     // fee payee or asset it concerns.
-    enum class EventKind { Random, OfficerPay, Wages, Withholding, Lease, Loan, Property, Fee, Drawings, Asset };
+    enum class EventKind {
+        Random,
+        OfficerPay,
+        Wages,
+        Withholding,
+        Lease,
+        Loan,
+        Property,
+        Fee,
+        Drawings,
+        Asset
+    };
     struct Event {
         int day;
         int order;
@@ -116,8 +138,8 @@ private:
         l.taxCode = code ? code : account(a).taxCode;
         if (IsTaxable(l.taxCode)) {
             l.taxRate = TaxRateOn(date_);
-            const std::int64_t tax =
-                RoundDiv(gross * l.taxRate, 100 + l.taxRate, IsSalesKind(l.taxCode) ? modes_.taxu : modes_.taxh);
+            const std::int64_t tax = RoundDiv(gross * l.taxRate, 100 + l.taxRate,
+                                              IsSalesKind(l.taxCode) ? modes_.taxu : modes_.taxh);
             l.tax = Amount::fromYen(tax);
             l.net = Amount::fromYen(gross - tax);
         }
@@ -205,11 +227,13 @@ void YearWriter::flush() {
 int YearWriter::payer(std::int64_t yen, bool mayUseCash) {
     const int cash = acc(Role::Cash);
     const int bank = acc(Role::OrdinaryDeposit);
-    if (mayUseCash && bal_[static_cast<std::size_t>(cash)] >= yen && yen < 50000 && rng_.chance(0.5)) return cash;
+    if (mayUseCash && bal_[static_cast<std::size_t>(cash)] >= yen && yen < 50000 && rng_.chance(0.5))
+        return cash;
     if (bal_[static_cast<std::size_t>(bank)] < yen) {
         const std::int64_t top = (yen - bal_[static_cast<std::size_t>(bank)]) / 100000 * 100000 + 300000;
         if (sole_)
-            post("事業用資金の入金", {plain(bank, kDebit, top), plain(acc(Role::Contributions), kCredit, top)});
+            post("事業用資金の入金",
+                 {plain(bank, kDebit, top), plain(acc(Role::Contributions), kCredit, top)});
         else
             post("運転資金借入", {plain(bank, kDebit, top), plain(acc(Role::Borrowings), kCredit, top)});
     }
@@ -233,29 +257,37 @@ void YearWriter::run(int journalCount) {
     double expenseShare = 0.18, purchaseShare = 0.6;
     switch (kind) {
         case BooksKind::General:
-            templates_ = {{Kind::CashSale, 30, 0.55 * s}, {Kind::CreditSale, 15, 0.43 * s},
-                          {Kind::Collection, 10, 0.43 * s * 11 / 12}, {Kind::CreditPurchase, 12, 0.5 * purchaseShare * s},
-                          {Kind::CashPurchase, 5, 0.1 * purchaseShare * s}, {Kind::PayPayable, 8, 0.5 * purchaseShare * s * 11 / 12},
-                          {Kind::Expense, 25, expenseShare * s}, {Kind::HouseholdUse, 1, 0.012 * s},
+            templates_ = {{Kind::CashSale, 30, 0.55 * s},
+                          {Kind::CreditSale, 15, 0.43 * s},
+                          {Kind::Collection, 10, 0.43 * s * 11 / 12},
+                          {Kind::CreditPurchase, 12, 0.5 * purchaseShare * s},
+                          {Kind::CashPurchase, 5, 0.1 * purchaseShare * s},
+                          {Kind::PayPayable, 8, 0.5 * purchaseShare * s * 11 / 12},
+                          {Kind::Expense, 25, expenseShare * s},
+                          {Kind::HouseholdUse, 1, 0.012 * s},
                           {Kind::MiscIncome, 1, 0.006 * s}};
             break;
         case BooksKind::RealEstate:
             expenseShare = 0.15;
-            templates_ = {{Kind::Expense, 70, expenseShare * s}, {Kind::KeyMoney, 8, 0.05 * s},
+            templates_ = {{Kind::Expense, 70, expenseShare * s},
+                          {Kind::KeyMoney, 8, 0.05 * s},
                           {Kind::OtherIncome, 22, 0.03 * s}};
             break;
         case BooksKind::Agriculture:
             expenseShare = 0.4;
-            templates_ = {{Kind::CreditSale, 35, 0.85 * s}, {Kind::Collection, 15, 0.85 * s * 11 / 12},
-                          {Kind::CashSale, 10, 0.13 * s}, {Kind::Expense, 40, expenseShare * s},
+            templates_ = {{Kind::CreditSale, 35, 0.85 * s},   {Kind::Collection, 15, 0.85 * s * 11 / 12},
+                          {Kind::CashSale, 10, 0.13 * s},     {Kind::Expense, 40, expenseShare * s},
                           {Kind::HouseholdUse, 2, 0.015 * s}, {Kind::MiscIncome, 1, 0.02 * s}};
             break;
         case BooksKind::Corporate:
             expenseShare = 0.1;
             purchaseShare = 0.55;
-            templates_ = {{Kind::CreditSale, 30, 0.95 * s}, {Kind::CashSale, 5, 0.05 * s},
-                          {Kind::Collection, 15, 0.95 * s * 11 / 12}, {Kind::CreditPurchase, 20, purchaseShare * s},
-                          {Kind::PayPayable, 12, purchaseShare * s * 11 / 12}, {Kind::Expense, 25, expenseShare * s},
+            templates_ = {{Kind::CreditSale, 30, 0.95 * s},
+                          {Kind::CashSale, 5, 0.05 * s},
+                          {Kind::Collection, 15, 0.95 * s * 11 / 12},
+                          {Kind::CreditPurchase, 20, purchaseShare * s},
+                          {Kind::PayPayable, 12, purchaseShare * s * 11 / 12},
+                          {Kind::Expense, 25, expenseShare * s},
                           {Kind::MiscIncome, 1, 0.003 * s}};
             break;
     }
@@ -279,8 +311,9 @@ void YearWriter::run(int journalCount) {
     for (int m = 1; m <= 12; ++m) {
         std::vector<Event> events;
         monthEvents(m, perMonth[m], events);
-        std::sort(events.begin(), events.end(),
-                  [](const Event& a, const Event& b) { return a.day != b.day ? a.day < b.day : a.order < b.order; });
+        std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+            return a.day != b.day ? a.day < b.day : a.order < b.order;
+        });
         period_ = PeriodOfMonth(m);
         for (const Event& e : events) {
             date_ = EncodeDateOrZero(year_, m, e.day);
@@ -365,7 +398,7 @@ void YearWriter::payOfficer() {
     const std::int64_t wh = gross * 8 / 100 / 10 * 10;
     withheldThisMonth_ += wh;
     post("役員報酬", {plain(acc(Role::OfficerPay), kDebit, gross), plain(acc(Role::Withholding), kCredit, wh),
-                     plain(payer(gross - wh), kCredit, gross - wh)});
+                      plain(payer(gross - wh), kCredit, gross - wh)});
 }
 
 void YearWriter::payWages(std::size_t i, int month) {
@@ -397,13 +430,15 @@ void YearWriter::payLease(std::size_t i) {
     const Lease& l = plan_.leases[i];
     const std::int64_t amount = chart_.kind == BooksKind::Agriculture ? l.monthly * 12 : l.monthly;
     facts.leasePaid[i] += amount;
-    post("賃借料 " + l.landlordName, {taxed(acc(Role::Rent), kDebit, amount), plain(payer(amount), kCredit, amount)});
+    post("賃借料 " + l.landlordName,
+         {taxed(acc(Role::Rent), kDebit, amount), plain(payer(amount), kCredit, amount)});
 }
 
 void YearWriter::repayLoan(std::size_t i) {
     auto& balance = loans_[i];
     const Loan& l = plan_.loans[i];
-    const std::int64_t interest = static_cast<std::int64_t>(static_cast<double>(balance) * l.annualRate / 12.0);
+    const std::int64_t interest =
+        static_cast<std::int64_t>(static_cast<double>(balance) * l.annualRate / 12.0);
     const std::int64_t principal = std::min(l.monthlyPrincipal, balance);
     balance -= principal;
     facts.interest[i] += interest;
@@ -417,8 +452,8 @@ void YearWriter::receiveRent(std::size_t i, int month) {
     const Property& p = plan_.properties[i];
     facts.rentReceived[i] += p.monthly;
     facts.monthlySales[month] += p.monthly;
-    post("家賃収入 " + p.youto,
-         {plain(bank, kDebit, p.monthly), taxed(acc(Role::Sales), kCredit, p.monthly, p.taxable ? 110 : 130)});
+    post("家賃収入 " + p.youto, {plain(bank, kDebit, p.monthly),
+                                 taxed(acc(Role::Sales), kCredit, p.monthly, p.taxable ? 110 : 130)});
 }
 
 void YearWriter::payFee(std::size_t i) {
@@ -427,12 +462,14 @@ void YearWriter::payFee(std::size_t i) {
     facts.feesPaid[i] += f.quarterly;
     facts.feesWithheld[i] += wh;
     withheldThisMonth_ += wh;
-    post("顧問料 " + f.name, {taxed(acc(Role::Fees), kDebit, f.quarterly), plain(acc(Role::Withholding), kCredit, wh),
-                              plain(payer(f.quarterly - wh), kCredit, f.quarterly - wh)});
+    post("顧問料 " + f.name,
+         {taxed(acc(Role::Fees), kDebit, f.quarterly), plain(acc(Role::Withholding), kCredit, wh),
+          plain(payer(f.quarterly - wh), kCredit, f.quarterly - wh)});
 }
 
 void YearWriter::drawings() {
-    const std::int64_t amount = RoundTo(static_cast<double>(plan_.monthlyDrawings) * rng_.factor(0.8, 1.2), 1000);
+    const std::int64_t amount =
+        RoundTo(static_cast<double>(plan_.monthlyDrawings) * rng_.factor(0.8, 1.2), 1000);
     post("生活費", {plain(acc(Role::Drawings), kDebit, amount), plain(payer(amount), kCredit, amount)});
 }
 
@@ -469,8 +506,8 @@ void YearWriter::randomEntry(int month) {
         case Kind::CreditSale: {
             const bool credit = kind == Kind::CreditSale && receivable >= 0;
             facts.monthlySales[month] += amount;
-            post(credit ? "掛売上" : "現金売上",
-                 {plain(credit ? receivable : cash, kDebit, amount), taxed(acc(Role::Sales), kCredit, amount)});
+            post(credit ? "掛売上" : "現金売上", {plain(credit ? receivable : cash, kDebit, amount),
+                                                  taxed(acc(Role::Sales), kCredit, amount)});
             if (!credit && bal_[static_cast<std::size_t>(cash)] > 300000) {
                 const std::int64_t move = (bal_[static_cast<std::size_t>(cash)] - 100000) / 1000 * 1000;
                 post("預入", {plain(bank, kDebit, move), plain(cash, kCredit, move)});
@@ -489,7 +526,7 @@ void YearWriter::randomEntry(int month) {
             const bool credit = kind == Kind::CreditPurchase && payable >= 0;
             facts.monthlyPurchases[month] += amount;
             post(credit ? "掛仕入" : "現金仕入", {taxed(acc(Role::Purchases), kDebit, amount),
-                                                 plain(credit ? payable : payer(amount), kCredit, amount)});
+                                                  plain(credit ? payable : payer(amount), kCredit, amount)});
             break;
         }
         case Kind::PayPayable: {
@@ -512,12 +549,14 @@ void YearWriter::randomEntry(int month) {
                 }
                 p -= a.share;
             }
-            post(std::string(account(chosen).name), {taxed(chosen, kDebit, amount), plain(payer(amount), kCredit, amount)});
+            post(std::string(account(chosen).name),
+                 {taxed(chosen, kDebit, amount), plain(payer(amount), kCredit, amount)});
             break;
         }
         case Kind::HouseholdUse:
             facts.householdUse += amount;
-            post("家事消費", {plain(acc(Role::Drawings), kDebit, amount), taxed(acc(Role::HouseholdUse), kCredit, amount)});
+            post("家事消費", {plain(acc(Role::Drawings), kDebit, amount),
+                              taxed(acc(Role::HouseholdUse), kCredit, amount)});
             break;
         case Kind::MiscIncome:
             facts.miscIncome += amount;
@@ -526,11 +565,13 @@ void YearWriter::randomEntry(int month) {
         case Kind::KeyMoney: {
             const bool renewal = rng_.chance(0.5);
             (renewal ? facts.renewalFees : facts.keyMoney) += amount;
-            post(renewal ? "更新料" : "礼金", {plain(bank, kDebit, amount), taxed(acc(Role::KeyMoney), kCredit, amount)});
+            post(renewal ? "更新料" : "礼金",
+                 {plain(bank, kDebit, amount), taxed(acc(Role::KeyMoney), kCredit, amount)});
             break;
         }
         case Kind::OtherIncome:
-            post("駐車場一時利用料", {plain(cash, kDebit, amount), taxed(acc(Role::OtherIncome), kCredit, amount)});
+            post("駐車場一時利用料",
+                 {plain(cash, kDebit, amount), taxed(acc(Role::OtherIncome), kCredit, amount)});
             break;
     }
 }
@@ -540,21 +581,26 @@ void YearWriter::yearEnd() {
     if (inventory >= 0 && acc(Role::OpeningStock) >= 0) {
         const std::int64_t opening = bal_[static_cast<std::size_t>(inventory)];
         facts.openingStock = opening;
-        post("期首棚卸振替", {plain(acc(Role::OpeningStock), kDebit, opening), plain(inventory, kCredit, opening)});
+        post("期首棚卸振替",
+             {plain(acc(Role::OpeningStock), kDebit, opening), plain(inventory, kCredit, opening)});
         std::int64_t base = 0;
-        for (int m = 1; m <= 12; ++m) base += chart_.kind == BooksKind::Agriculture ? facts.monthlySales[m] : facts.monthlyPurchases[m];
+        for (int m = 1; m <= 12; ++m)
+            base += chart_.kind == BooksKind::Agriculture ? facts.monthlySales[m] : facts.monthlyPurchases[m];
         const std::int64_t closing = RoundTo(static_cast<double>(base) * rng_.factor(0.06, 0.14), 1000);
         facts.closingStock = closing;
-        post("期末棚卸", {plain(inventory, kDebit, closing), plain(acc(Role::ClosingStock), kCredit, closing)});
+        post("期末棚卸",
+             {plain(inventory, kDebit, closing), plain(acc(Role::ClosingStock), kCredit, closing)});
     }
     const int other = acc(Role::OtherStock);
     if (other >= 0 && acc(Role::OpeningOtherStock) >= 0) {
         const std::int64_t opening = bal_[static_cast<std::size_t>(other)];
         facts.openingOtherStock = opening;
-        post("期首棚卸振替（農産物以外）", {plain(acc(Role::OpeningOtherStock), kDebit, opening), plain(other, kCredit, opening)});
+        post("期首棚卸振替（農産物以外）",
+             {plain(acc(Role::OpeningOtherStock), kDebit, opening), plain(other, kCredit, opening)});
         const std::int64_t closing = rng_.between(150, 400) * 1000;
         facts.closingOtherStock = closing;
-        post("期末棚卸（農産物以外）", {plain(other, kDebit, closing), plain(acc(Role::ClosingOtherStock), kCredit, closing)});
+        post("期末棚卸（農産物以外）",
+             {plain(other, kDebit, closing), plain(acc(Role::ClosingOtherStock), kCredit, closing)});
     }
     if (acc(Role::RearingTransfer) >= 0 && acc(Role::FruitTrees) >= 0) {
         facts.rearing = rng_.between(50, 200) * 1000;
@@ -568,13 +614,14 @@ void YearWriter::yearEnd() {
         if (d.amount > 0) {
             const std::int64_t business = d.amount * a.businessRatio / 100;
             post("減価償却 " + a.name, {plain(acc(Role::Depreciation), kDebit, business),
-                                         plain(acc(Role::Drawings), kDebit, d.amount - business),
-                                         plain(acc(a.account), kCredit, d.amount)});
+                                        plain(acc(Role::Drawings), kDebit, d.amount - business),
+                                        plain(acc(a.account), kCredit, d.amount)});
         }
         // What a retired asset still carried leaves the books through the owner's account:
         // its disposal is no part of the business income.
         if (d.retiredInYear && d.bookEnd > 0 && sole_)
-            post("除却 " + a.name, {plain(acc(Role::Drawings), kDebit, d.bookEnd), plain(acc(a.account), kCredit, d.bookEnd)});
+            post("除却 " + a.name,
+                 {plain(acc(Role::Drawings), kDebit, d.bookEnd), plain(acc(a.account), kCredit, d.bookEnd)});
     }
     const int reserve = acc(Role::BadDebtReserve);
     if (reserve >= 0 && acc(Role::ReserveReversal) >= 0) {
@@ -588,7 +635,8 @@ void YearWriter::yearEnd() {
     }
     if (acc(Role::CorporateTax) >= 0) {
         const std::int64_t tax = std::max<std::int64_t>(70000, profit() * 30 / 100 / 100 * 100);
-        post("法人税等", {plain(acc(Role::CorporateTax), kDebit, tax), plain(acc(Role::TaxPayable), kCredit, tax)});
+        post("法人税等",
+             {plain(acc(Role::CorporateTax), kDebit, tax), plain(acc(Role::TaxPayable), kCredit, tax)});
     }
     facts.loanEnd = loans_;
 }

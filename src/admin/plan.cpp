@@ -243,31 +243,42 @@ private:
             p.people.push_back(e);
         }
         p.people.push_back(family("妻", static_cast<int>(rng.between(35, 60)), yen(80000, 150000, 1000)));
-        p.loans.push_back({"東京都千代田区大手町二丁目１番", "みなと信用金庫", yen(3'000'000, 6'000'000, 100000),
-                           yen(40000, 80000, 1000), 0.015 + 0.01 * rng.uniform()});
-        p.leases.push_back({"東京都品川区東五反田三丁目４番５号", "五反田興産株式会社", "品川区西五反田二丁目",
-                            "店舗兼事務所", yen(90000, 160000, 1000), 0, 0});
+        p.loans.push_back({"東京都千代田区大手町二丁目１番", "みなと信用金庫",
+                           yen(3'000'000, 6'000'000, 100000), yen(40000, 80000, 1000),
+                           0.015 + 0.01 * rng.uniform()});
+        p.leases.push_back({"東京都品川区東五反田三丁目４番５号", "五反田興産株式会社",
+                            "品川区西五反田二丁目", "店舗兼事務所", yen(90000, 160000, 1000), 0, 0});
         p.assets = {
-            {"店舗内装工事", Role::BuildingFixtures, 1, EncodeDateOrZero(2010, 5, 20), yen(2'000'000, 4'000'000, 10000), 15, 100, 1, false},
-            {"営業用ライトバン", Role::Vehicles, 2, EncodeDateOrZero(prev - 2, 4, 10), yen(1'500'000, 2'500'000, 10000), 6, 80, 1, false},
-            {"陳列棚", Role::Tools, 1, EncodeDateOrZero(prev - 4, 9, 1), yen(400000, 900000, 10000), 8, 100, 2, false},
-            {"包装機", Role::Machinery, 1, EncodeDateOrZero(2004, 3, 15), yen(800000, 1'500'000, 10000), 10, 100, 1, false},
-            {"レジスター", Role::Tools, 4, EncodeDateOrZero(year, static_cast<int>(rng.between(2, 10)), 5), yen(150000, 190000, 1000), 3, 100, 1, false},
-            {"パソコン", Role::Tools, 5, EncodeDateOrZero(year, static_cast<int>(rng.between(1, 11)), 12), yen(90000, 280000, 1000), 4, 100, 1, false},
-            {"冷蔵ショーケース", Role::Tools, 2, EncodeDateOrZero(2011, 8, 1), yen(600000, 900000, 10000), 6, 100, 1, true},
-            {"看板設置工事", Role::BuildingFixtures, 3, EncodeDateOrZero(prev - 1, 11, 1), yen(300000, 600000, 10000), 5, 100, 1, false},
-            {"リース複合機", Role::Tools, 6, EncodeDateOrZero(2019, 7, 1), yen(600000, 900000, 10000), 5, 100, 1, false},
-            {"旧ショーケース", Role::Tools, 2, EncodeDateOrZero(2009, 6, 1), yen(400000, 700000, 10000), 6, 100, 1, false,
-             EncodeDateOrZero(year, static_cast<int>(rng.between(2, 9)), 28)},
+            {"店舗内装工事", Role::BuildingFixtures, 1, EncodeDateOrZero(2010, 5, 20),
+             yen(2'000'000, 4'000'000, 10000), 15, 100, 1, false},
+            {"営業用ライトバン", Role::Vehicles, 2, EncodeDateOrZero(prev - 2, 4, 10),
+             yen(1'500'000, 2'500'000, 10000), 6, 80, 1, false},
+            {"陳列棚", Role::Tools, 1, EncodeDateOrZero(prev - 4, 9, 1), yen(400000, 900000, 10000), 8, 100,
+             2, false},
+            {"包装機", Role::Machinery, 1, EncodeDateOrZero(2004, 3, 15), yen(800000, 1'500'000, 10000), 10,
+             100, 1, false},
+            {"レジスター", Role::Tools, 4, EncodeDateOrZero(year, static_cast<int>(rng.between(2, 10)), 5),
+             yen(150000, 190000, 1000), 3, 100, 1, false},
+            {"パソコン", Role::Tools, 5, EncodeDateOrZero(year, static_cast<int>(rng.between(1, 11)), 12),
+             yen(90000, 280000, 1000), 4, 100, 1, false},
+            {"冷蔵ショーケース", Role::Tools, 2, EncodeDateOrZero(2011, 8, 1), yen(600000, 900000, 10000), 6,
+             100, 1, true},
+            {"看板設置工事", Role::BuildingFixtures, 3, EncodeDateOrZero(prev - 1, 11, 1),
+             yen(300000, 600000, 10000), 5, 100, 1, false},
+            {"リース複合機", Role::Tools, 6, EncodeDateOrZero(2019, 7, 1), yen(600000, 900000, 10000), 5, 100,
+             1, false},
+            {"旧ショーケース", Role::Tools, 2, EncodeDateOrZero(2009, 6, 1), yen(400000, 700000, 10000), 6,
+             100, 1, false, EncodeDateOrZero(year, static_cast<int>(rng.between(2, 9)), 28)},
         };
         p.landValue = rng.chance(0.5) ? yen(8'000'000, 15'000'000, 100000) : 0;
         p.monthlyDrawings = yen(200000, 320000, 10000);
     }
 
     void realEstate() {
-        const int count = options.propertyCount > 0 ? options.propertyCount : static_cast<int>(rng.between(6, 10));
-        const std::vector<std::string> towns = {"世田谷区桜丘三丁目", "杉並区阿佐谷南一丁目", "練馬区豊玉北五丁目",
-                                                "目黒区中町二丁目", "大田区池上四丁目"};
+        const int count =
+            options.propertyCount > 0 ? options.propertyCount : static_cast<int>(rng.between(6, 10));
+        const std::vector<std::string> towns = {"世田谷区桜丘三丁目", "杉並区阿佐谷南一丁目",
+                                                "練馬区豊玉北五丁目", "目黒区中町二丁目", "大田区池上四丁目"};
         const std::vector<std::string> landUses = {"資材置場", "住宅敷地", "太陽光発電用地"};
         for (int i = 0; i < count; ++i) {
             Property pr;
@@ -275,10 +286,15 @@ private:
             const bool parking = i == count - 1;
             const bool land = parking || (i % 4 == 3);
             pr.kubun = land ? "貸地" : "貸家";
-            pr.youto = parking ? "駐車場" : land ? rng.pick(landUses) : (i == 0 ? "店舗" : i % 5 == 2 ? "事務所" : "住宅");
+            pr.youto = parking ? "駐車場"
+                       : land  ? rng.pick(landUses)
+                               : (i == 0       ? "店舗"
+                                  : i % 5 == 2 ? "事務所"
+                                               : "住宅");
             pr.location = rng.pick(towns) + std::to_string(i + 1) + "番" +
                           (land ? "" : "　サンハイツ" + std::to_string(101 + i) + "号室");
-            pr.tenant = parking ? "東京都大田区池上一丁目　池上運送株式会社" : "東京都" + rng.pick(towns) + "　" + person(40).name;
+            pr.tenant = parking ? "東京都大田区池上一丁目　池上運送株式会社"
+                                : "東京都" + rng.pick(towns) + "　" + person(40).name;
             pr.startYear = static_cast<int>(rng.between(year - 8, year - 1));
             pr.startMonth = static_cast<int>(rng.between(1, 12));
             pr.endYear = pr.startYear + 2 * static_cast<int>(rng.between(1, 5));
@@ -294,23 +310,34 @@ private:
         mgr.monthly = yen(50000, 90000, 1000);
         p.people.push_back(mgr);
         p.people.push_back(family("長男", static_cast<int>(rng.between(25, 40)), yen(60000, 100000, 1000)));
-        p.loans.push_back({"東京都中央区日本橋一丁目１番", "あおば銀行　日本橋支店", yen(20'000'000, 40'000'000, 100000),
-                           yen(100000, 200000, 1000), 0.008 + 0.01 * rng.uniform()});
+        p.loans.push_back({"東京都中央区日本橋一丁目１番", "あおば銀行　日本橋支店",
+                           yen(20'000'000, 40'000'000, 100000), yen(100000, 200000, 1000),
+                           0.008 + 0.01 * rng.uniform()});
         p.loans.push_back({"東京都新宿区西新宿二丁目", "にじいろ信用組合", yen(3'000'000, 8'000'000, 100000),
                            yen(30000, 60000, 1000), 0.02});
-        p.leases.push_back({"東京都練馬区豊玉北一丁目", "豊玉地所有限会社", "練馬区豊玉北五丁目", "借地（貸家敷地）",
-                            yen(30000, 60000, 1000), 0, 0});
+        p.leases.push_back({"東京都練馬区豊玉北一丁目", "豊玉地所有限会社", "練馬区豊玉北五丁目",
+                            "借地（貸家敷地）", yen(30000, 60000, 1000), 0, 0});
         p.assets = {
-            {"サンハイツ建物", Role::Building, 1, EncodeDateOrZero(1998, 3, 1), yen(40'000'000, 60'000'000, 100000), 47, 100, 1, false},
-            {"アパート建物", Role::Building, 1, EncodeDateOrZero(2015, 10, 1), yen(30'000'000, 50'000'000, 100000), 22, 100, 1, false},
-            {"給排水設備", Role::BuildingFixtures, 1, EncodeDateOrZero(2015, 10, 1), yen(3'000'000, 5'000'000, 100000), 15, 100, 1, false},
-            {"駐車場舗装", Role::Structures, 1, EncodeDateOrZero(prev - 3, 6, 1), yen(1'000'000, 2'000'000, 10000), 15, 100, 1, false},
-            {"エアコン", Role::Tools, 4, EncodeDateOrZero(year, 7, 15), yen(120000, 190000, 1000), 6, 100, 3, false},
-            {"リース給湯器", Role::Tools, 6, EncodeDateOrZero(prev - 1, 4, 1), yen(500000, 800000, 10000), 5, 100, 1, false},
-            {"共用部照明設備", Role::BuildingFixtures, 2, EncodeDateOrZero(2009, 12, 1), yen(800000, 1'500'000, 10000), 15, 100, 1, false},
-            {"防犯カメラ", Role::Tools, 3, EncodeDateOrZero(prev, 2, 1), yen(300000, 500000, 10000), 5, 100, 1, false},
-            {"インターホン", Role::Tools, 5, EncodeDateOrZero(year, 3, 20), yen(60000, 250000, 1000), 6, 100, 4, false},
-            {"旧給湯設備", Role::BuildingFixtures, 1, EncodeDateOrZero(2005, 4, 1), yen(600000, 900000, 10000), 15, 100, 1, false,
+            {"サンハイツ建物", Role::Building, 1, EncodeDateOrZero(1998, 3, 1),
+             yen(40'000'000, 60'000'000, 100000), 47, 100, 1, false},
+            {"アパート建物", Role::Building, 1, EncodeDateOrZero(2015, 10, 1),
+             yen(30'000'000, 50'000'000, 100000), 22, 100, 1, false},
+            {"給排水設備", Role::BuildingFixtures, 1, EncodeDateOrZero(2015, 10, 1),
+             yen(3'000'000, 5'000'000, 100000), 15, 100, 1, false},
+            {"駐車場舗装", Role::Structures, 1, EncodeDateOrZero(prev - 3, 6, 1),
+             yen(1'000'000, 2'000'000, 10000), 15, 100, 1, false},
+            {"エアコン", Role::Tools, 4, EncodeDateOrZero(year, 7, 15), yen(120000, 190000, 1000), 6, 100, 3,
+             false},
+            {"リース給湯器", Role::Tools, 6, EncodeDateOrZero(prev - 1, 4, 1), yen(500000, 800000, 10000), 5,
+             100, 1, false},
+            {"共用部照明設備", Role::BuildingFixtures, 2, EncodeDateOrZero(2009, 12, 1),
+             yen(800000, 1'500'000, 10000), 15, 100, 1, false},
+            {"防犯カメラ", Role::Tools, 3, EncodeDateOrZero(prev, 2, 1), yen(300000, 500000, 10000), 5, 100,
+             1, false},
+            {"インターホン", Role::Tools, 5, EncodeDateOrZero(year, 3, 20), yen(60000, 250000, 1000), 6, 100,
+             4, false},
+            {"旧給湯設備", Role::BuildingFixtures, 1, EncodeDateOrZero(2005, 4, 1),
+             yen(600000, 900000, 10000), 15, 100, 1, false,
              EncodeDateOrZero(year, static_cast<int>(rng.between(3, 10)), 15)},
         };
         p.landValue = yen(30'000'000, 60'000'000, 100000);
@@ -331,20 +358,31 @@ private:
         p.people.push_back(family("長男", static_cast<int>(rng.between(20, 35)), yen(60000, 100000, 1000)));
         p.loans.push_back({"長野県上田市天神一丁目", "しなの農業協同組合", yen(2'000'000, 5'000'000, 100000),
                            yen(30000, 60000, 1000), 0.012});
-        p.leases.push_back({"長野県上田市中之条", "小林　正雄", "上田市中之条字北原", "田 3,000㎡", yen(10000, 25000, 1000), 0, 0});
-        p.leases.push_back({"長野県上田市常田", "宮下　和子", "上田市常田字川原", "畑 1,500㎡", yen(5000, 12000, 1000), 0, 0});
+        p.leases.push_back({"長野県上田市中之条", "小林　正雄", "上田市中之条字北原", "田 3,000㎡",
+                            yen(10000, 25000, 1000), 0, 0});
+        p.leases.push_back({"長野県上田市常田", "宮下　和子", "上田市常田字川原", "畑 1,500㎡",
+                            yen(5000, 12000, 1000), 0, 0});
         p.assets = {
-            {"作業場", Role::Building, 1, EncodeDateOrZero(2006, 11, 1), yen(3'000'000, 6'000'000, 100000), 15, 100, 1, false},
-            {"トラクター", Role::Machinery, 2, EncodeDateOrZero(prev - 1, 3, 20), yen(3'000'000, 5'000'000, 100000), 7, 100, 1, false},
-            {"コンバイン", Role::Machinery, 2, EncodeDateOrZero(2010, 9, 1), yen(4'000'000, 6'000'000, 100000), 7, 100, 1, false},
-            {"りんご樹", Role::FruitTrees, 1, EncodeDateOrZero(2013, 4, 1), yen(1'000'000, 2'000'000, 10000), 29, 100, 1, false},
-            {"軽トラック", Role::Machinery, 2, EncodeDateOrZero(year, 5, 10), yen(900000, 1'400'000, 10000), 4, 70, 1, false},
-            {"刈払機", Role::Machinery, 5, EncodeDateOrZero(year, 6, 1), yen(50000, 90000, 1000), 7, 100, 1, false},
-            {"育苗ハウス", Role::Building, 3, EncodeDateOrZero(prev - 2, 3, 1), yen(600000, 1'200'000, 10000), 5, 100, 1, false},
-            {"動力噴霧器", Role::Machinery, 4, EncodeDateOrZero(prev, 5, 1), yen(110000, 190000, 1000), 7, 100, 1, false},
-            {"リース田植機", Role::Machinery, 6, EncodeDateOrZero(2021, 4, 1), yen(1'500'000, 2'500'000, 10000), 6, 100, 1, false},
-            {"旧バインダー", Role::Machinery, 2, EncodeDateOrZero(2005, 5, 1), yen(500000, 900000, 10000), 7, 100, 1, false,
-             EncodeDateOrZero(year, static_cast<int>(rng.between(2, 8)), 10)},
+            {"作業場", Role::Building, 1, EncodeDateOrZero(2006, 11, 1), yen(3'000'000, 6'000'000, 100000),
+             15, 100, 1, false},
+            {"トラクター", Role::Machinery, 2, EncodeDateOrZero(prev - 1, 3, 20),
+             yen(3'000'000, 5'000'000, 100000), 7, 100, 1, false},
+            {"コンバイン", Role::Machinery, 2, EncodeDateOrZero(2010, 9, 1),
+             yen(4'000'000, 6'000'000, 100000), 7, 100, 1, false},
+            {"りんご樹", Role::FruitTrees, 1, EncodeDateOrZero(2013, 4, 1), yen(1'000'000, 2'000'000, 10000),
+             29, 100, 1, false},
+            {"軽トラック", Role::Machinery, 2, EncodeDateOrZero(year, 5, 10), yen(900000, 1'400'000, 10000),
+             4, 70, 1, false},
+            {"刈払機", Role::Machinery, 5, EncodeDateOrZero(year, 6, 1), yen(50000, 90000, 1000), 7, 100, 1,
+             false},
+            {"育苗ハウス", Role::Building, 3, EncodeDateOrZero(prev - 2, 3, 1), yen(600000, 1'200'000, 10000),
+             5, 100, 1, false},
+            {"動力噴霧器", Role::Machinery, 4, EncodeDateOrZero(prev, 5, 1), yen(110000, 190000, 1000), 7,
+             100, 1, false},
+            {"リース田植機", Role::Machinery, 6, EncodeDateOrZero(2021, 4, 1),
+             yen(1'500'000, 2'500'000, 10000), 6, 100, 1, false},
+            {"旧バインダー", Role::Machinery, 2, EncodeDateOrZero(2005, 5, 1), yen(500000, 900000, 10000), 7,
+             100, 1, false, EncodeDateOrZero(year, static_cast<int>(rng.between(2, 8)), 10)},
         };
         p.landValue = yen(5'000'000, 12'000'000, 100000);
         p.monthlyDrawings = yen(150000, 250000, 10000);
@@ -363,9 +401,12 @@ private:
         p.leases.push_back({"大阪府大阪市中央区本町二丁目", "本町ビル株式会社", "本町ビル５階", "事務所",
                             yen(200000, 350000, 1000), 0, 0});
         p.assets = {
-            {"本社建物", Role::Building, 1, EncodeDateOrZero(2016, 7, 1), yen(30'000'000, 50'000'000, 100000), 38, 100, 1, false},
-            {"営業車", Role::Vehicles, 2, EncodeDateOrZero(prev - 1, 10, 1), yen(2'000'000, 3'000'000, 10000), 6, 100, 1, false},
-            {"複合機", Role::Tools, 1, EncodeDateOrZero(year, 4, 1), yen(500000, 900000, 10000), 5, 100, 1, false},
+            {"本社建物", Role::Building, 1, EncodeDateOrZero(2016, 7, 1), yen(30'000'000, 50'000'000, 100000),
+             38, 100, 1, false},
+            {"営業車", Role::Vehicles, 2, EncodeDateOrZero(prev - 1, 10, 1), yen(2'000'000, 3'000'000, 10000),
+             6, 100, 1, false},
+            {"複合機", Role::Tools, 1, EncodeDateOrZero(year, 4, 1), yen(500000, 900000, 10000), 5, 100, 1,
+             false},
         };
         p.landValue = yen(20'000'000, 30'000'000, 100000);
     }
@@ -405,7 +446,8 @@ private:
 
     void checkAssetAccounts() const {
         for (const FixedAsset& a : p.assets)
-            if (ChartOf(kind).find(a.account) < 0) throw std::logic_error("no account in the chart for the asset " + a.name);
+            if (ChartOf(kind).find(a.account) < 0)
+                throw std::logic_error("no account in the chart for the asset " + a.name);
     }
 
     const GenerateOptions& options;

@@ -18,10 +18,14 @@ struct Particulars {
 
 Particulars ParticularsOf(BooksKind kind) {
     switch (kind) {
-        case BooksKind::General: return {"山田商店", "ﾔﾏﾀﾞｼｮｳﾃﾝ", "小売業", "山田商店", "食料品小売"};
-        case BooksKind::RealEstate: return {"山田不動産", "ﾔﾏﾀﾞﾌﾄﾞｳｻﾝ", "不動産賃貸業", "", "不動産賃貸"};
-        case BooksKind::Agriculture: return {"山田農園", "ﾔﾏﾀﾞﾉｳｴﾝ", "農業", "山田農園", "果樹・稲作"};
-        case BooksKind::Corporate: return {"株式会社山田商事", "ｶﾌﾞｼｷｶﾞｲｼｬﾔﾏﾀﾞｼｮｳｼﾞ", "卸売業", "", ""};
+        case BooksKind::General:
+            return {"山田商店", "ﾔﾏﾀﾞｼｮｳﾃﾝ", "小売業", "山田商店", "食料品小売"};
+        case BooksKind::RealEstate:
+            return {"山田不動産", "ﾔﾏﾀﾞﾌﾄﾞｳｻﾝ", "不動産賃貸業", "", "不動産賃貸"};
+        case BooksKind::Agriculture:
+            return {"山田農園", "ﾔﾏﾀﾞﾉｳｴﾝ", "農業", "山田農園", "果樹・稲作"};
+        case BooksKind::Corporate:
+            return {"株式会社山田商事", "ｶﾌﾞｼｷｶﾞｲｼｬﾔﾏﾀﾞｼｮｳｼﾞ", "卸売業", "", ""};
     }
     return {"", "", "", "", ""};
 }
@@ -50,7 +54,7 @@ Table BasicSettingsTable(const GenerateOptions& o, const SettingsChoice& c) {
     const Date kishu = EncodeDateOrZero(o.year, 1, 1);
     const Date kimatu = EncodeDateOrZero(o.year, 12, 31);
     const std::string address = o.kind == BooksKind::Agriculture ? "長野県上田市中之条５６７番地"
-                                                                  : "東京都品川区西五反田二丁目１番１号";
+                                                                 : "東京都品川区西五反田二丁目１番１号";
     std::vector<std::pair<std::string, Value>> cols = {
         {"REC", std::int64_t{1}},
         {"GROUPID", std::int64_t{10000}},
@@ -141,9 +145,9 @@ Table ClientSettingsTable(const GenerateOptions& o) {
         t.rows.push_back({std::string(group), std::string(code), std::string(type), std::move(text)});
     };
     const char* basic = "基本設定";
-    for (const char* name : {"過去明細取り込み", "合算データ区分", "合算データ数", "一括税抜処理", "科目コード桁数",
-                             "補助コード桁数", "部門コード桁数", "印刷用期間使用区分", "個別原価使用区分",
-                             "個別原価コード桁数"})
+    for (const char* name :
+         {"過去明細取り込み", "合算データ区分", "合算データ数", "一括税抜処理", "科目コード桁数",
+          "補助コード桁数", "部門コード桁数", "印刷用期間使用区分", "個別原価使用区分", "個別原価コード桁数"})
         add(basic, name, "整数", "0");
     add(basic, "印刷用期間（期首）", "日付", DateText(EncodeDateOrZero(o.year, 1, 1)));
     add(basic, "印刷用期間（期末）", "日付", DateText(EncodeDateOrZero(o.year, 12, 31)));

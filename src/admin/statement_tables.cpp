@@ -2,10 +2,10 @@
 // from what the simulated year posted so that the schedules agree with the books.
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <string_view>
-#include <initializer_list>
 
 #include "admin/generator_internal.h"
 
@@ -75,17 +75,42 @@ Table ReturnTable(const Books& books, const Plan& plan, const YearFacts& f) {
     const BooksKind kind = books.options.kind;
     const int year = books.options.year;
     const FeePayee& fee = plan.fees.front();
-    Builder h("AO_SINKOKU", {"REC", "TEGAKI", "ZEIRISI_ADD1", "ZEIRISI_ADD2", "ZEIRISI_SIMEI1", "ZEIRISI_SIMEI2",
-                             "ZEIRISI_TEL", "GYOUSHUKUBUN", "KURIIRE1", "KURIIRE2", "KURIIRE3", "KURIIRE4",
-                             "KURIIRE5", "HASUU", "KOUJOKUBUN", "KOUJO6", "KOUJO7", "KOUJO8", "KOUJO9", "FUSAIRISI",
-                             "HIZUKE", "KISHU", "KIMATU", "YOUSI", "COLOR", "WAKU"});
+    Builder h(
+        "AO_SINKOKU",
+        {"REC",         "TEGAKI",       "ZEIRISI_ADD1", "ZEIRISI_ADD2", "ZEIRISI_SIMEI1", "ZEIRISI_SIMEI2",
+         "ZEIRISI_TEL", "GYOUSHUKUBUN", "KURIIRE1",     "KURIIRE2",     "KURIIRE3",       "KURIIRE4",
+         "KURIIRE5",    "HASUU",        "KOUJOKUBUN",   "KOUJO6",       "KOUJO7",         "KOUJO8",
+         "KOUJO9",      "FUSAIRISI",    "HIZUKE",       "KISHU",        "KIMATU",         "YOUSI",
+         "COLOR",       "WAKU"});
     std::int64_t fusairisi = 0;
     if (kind == BooksKind::RealEstate && !f.interest.empty()) fusairisi = f.interest.front() / 5;
     const std::int64_t limit = f.receivablesAtEnd * 55 / 1000;
-    h.row({I(1), I(0), S(fee.address), S(""), S(fee.name), S("税理士　海辺　誠"), S("03-9876-5432"), I(0),
-           Y(0), Y(f.receivablesAtEnd), Y(limit), Y(f.reserveTransfer), Y(f.reserveTransfer), I(0), I(0), Y(0),
-           Y(0), Y(0), Y(0), Y(fusairisi), D(EncodeDateOrZero(year + 1, 3, 10)), D(books.kishu),
-           D(books.kimatu), I(0), I(0), I(0)});
+    h.row({I(1),
+           I(0),
+           S(fee.address),
+           S(""),
+           S(fee.name),
+           S("税理士　海辺　誠"),
+           S("03-9876-5432"),
+           I(0),
+           Y(0),
+           Y(f.receivablesAtEnd),
+           Y(limit),
+           Y(f.reserveTransfer),
+           Y(f.reserveTransfer),
+           I(0),
+           I(0),
+           Y(0),
+           Y(0),
+           Y(0),
+           Y(0),
+           Y(fusairisi),
+           D(EncodeDateOrZero(year + 1, 3, 10)),
+           D(books.kishu),
+           D(books.kimatu),
+           I(0),
+           I(0),
+           I(0)});
     return h.take();
 }
 
@@ -94,8 +119,8 @@ Table ReturnTable(const Books& books, const Plan& plan, const YearFacts& f) {
 void AddPeopleTables(std::vector<Table>& tables, BooksKind kind, const Plan& plan, const YearFacts& f) {
     Builder k("AO_KYUUYO", {"REC", "NUMBER", "SENJYU", "SIMEI", "TUZUKIGARA", "NENREI", "TUKISUU", "KYUUYO",
                             "SHOUYO", "GOUKEI", "GENSEN"});
-    Builder y("AO_YATOININHI", {"REC", "SIMEI", "NISUU", "SIKYU_GENKIN", "SIKYU_GENBUTU", "SIKYU_GOKEI",
-                                "GENSENZEIGAKU"});
+    Builder y("AO_YATOININHI",
+              {"REC", "SIMEI", "NISUU", "SIKYU_GENKIN", "SIKYU_GENBUTU", "SIKYU_GOKEI", "GENSENZEIGAKU"});
     int rec = 0, staff = 0, family = 0, hired = 0;
     struct {
         int count = 0;
@@ -122,8 +147,8 @@ void AddPeopleTables(std::vector<Table>& tables, BooksKind kind, const Plan& pla
                Y(f.wages[i]), Y(f.bonus[i]), Y(f.wages[i] + f.bonus[i]), Y(f.withheld[i])});
     }
     if (others.count > 0)
-        y.row({I(4), S("その他　" + std::to_string(others.count) + "人"), I(others.days), Y(others.wages), Y(0),
-               Y(others.wages), Y(others.withheld)});
+        y.row({I(4), S("その他　" + std::to_string(others.count) + "人"), I(others.days), Y(others.wages),
+               Y(0), Y(others.wages), Y(others.withheld)});
     tables.push_back(k.take());
     if (kind == BooksKind::Agriculture) tables.push_back(y.take());
 }
@@ -131,15 +156,16 @@ void AddPeopleTables(std::vector<Table>& tables, BooksKind kind, const Plan& pla
 Table InterestTable(const Plan& plan, const YearFacts& f) {
     Builder r("AO_RISI", {"REC", "SIHARAISAKI1", "SIHARAISAKI2", "KIMATU", "RISI", "KEIHI"});
     for (std::size_t i = 0; i < plan.loans.size(); ++i)
-        r.row({I(static_cast<std::int64_t>(i) + 1), S(plan.loans[i].lenderAddress), S(plan.loans[i].lenderName),
-               Y(f.loanEnd[i]), Y(f.interest[i]), Y(f.interest[i])});
+        r.row({I(static_cast<std::int64_t>(i) + 1), S(plan.loans[i].lenderAddress),
+               S(plan.loans[i].lenderName), Y(f.loanEnd[i]), Y(f.interest[i]), Y(f.interest[i])});
     return r.take();
 }
 
 // Land and rent paid: the farm's schedule has its own columns.
 Table RentPaidTable(BooksKind kind, const Plan& plan, const YearFacts& f) {
     if (kind == BooksKind::Agriculture) {
-        Builder t("AO_TIDAI_CHINSHAKU", {"REC", "JYUSHO1", "JYUSHO2", "KOSAKURYO", "MENSEKI", "SHIHARAIGAKU"});
+        Builder t("AO_TIDAI_CHINSHAKU",
+                  {"REC", "JYUSHO1", "JYUSHO2", "KOSAKURYO", "MENSEKI", "SHIHARAIGAKU"});
         for (std::size_t i = 0; i < plan.leases.size(); ++i)
             t.row({I(static_cast<std::int64_t>(i) + 1), S(plan.leases[i].landlordAddress),
                    S(plan.leases[i].landlordName), S("金銭"), Y(3000), Y(f.leasePaid[i])});
@@ -180,7 +206,8 @@ Table NotesTable(BooksKind kind) {
 }
 
 // The schedules of every sole proprietor's statement, in the order the tables are written.
-void AddProprietorTables(std::vector<Table>& tables, const Books& books, const Plan& plan, const YearFacts& f) {
+void AddProprietorTables(std::vector<Table>& tables, const Books& books, const Plan& plan,
+                         const YearFacts& f) {
     const BooksKind kind = books.options.kind;
     tables.push_back(ReturnTable(books, plan, f));
     AddPeopleTables(tables, kind, plan, f);
@@ -201,23 +228,24 @@ Table MonthlySalesTable(const YearFacts& f) {
 
 // The properties let, with the rent, key money and renewal fees of the year.
 Table PropertiesTable(const Plan& plan, const YearFacts& f) {
-    Builder p("AO_FUDOUSAN", {"REC", "NUMBER", "KUBUN", "YOUTO", "SHOZAITI", "TINSYAKU", "KAISI_YY", "KAISI_MM",
-                              "SHUURYOU_YY", "SHUURYOU_MM", "MENSEKI", "GETUGAKU", "NENGAKU", "REIKIN", "KENRIKIN",
-                              "KOUSINRYOU", "MEIGIRYOU", "SIKIKIN"});
+    Builder p("AO_FUDOUSAN", {"REC", "NUMBER", "KUBUN", "YOUTO", "SHOZAITI", "TINSYAKU", "KAISI_YY",
+                              "KAISI_MM", "SHUURYOU_YY", "SHUURYOU_MM", "MENSEKI", "GETUGAKU", "NENGAKU",
+                              "REIKIN", "KENRIKIN", "KOUSINRYOU", "MEIGIRYOU", "SIKIKIN"});
     for (std::size_t i = 0; i < plan.properties.size(); ++i) {
         const Property& pr = plan.properties[i];
-        p.row({I(static_cast<std::int64_t>(i) + 1), I(static_cast<std::int64_t>(i) + 1), S(pr.kubun), S(pr.youto),
-               S(pr.location), S(pr.tenant), I(pr.startYear - 1988), I(pr.startMonth), I(pr.endYear - 1988),
-               I(pr.endMonth), Y(pr.area), Y(pr.monthly), Y(f.rentReceived[i]), Y(i == 0 ? f.keyMoney : 0), Y(0),
-               Y(i == 1 ? f.renewalFees : 0), Y(0), Y(pr.deposit)});
+        p.row({I(static_cast<std::int64_t>(i) + 1), I(static_cast<std::int64_t>(i) + 1), S(pr.kubun),
+               S(pr.youto), S(pr.location), S(pr.tenant), I(pr.startYear - 1988), I(pr.startMonth),
+               I(pr.endYear - 1988), I(pr.endMonth), Y(pr.area), Y(pr.monthly), Y(f.rentReceived[i]),
+               Y(i == 0 ? f.keyMoney : 0), Y(0), Y(i == 1 ? f.renewalFees : 0), Y(0), Y(pr.deposit)});
     }
     return p.take();
 }
 
 // Produce by crop and livestock: sales, household use and stock.
 Table ProduceTable(const YearFacts& f) {
-    Builder s("AO_SYUNYU", {"ITEM", "REC", "KUBUN1", "KUBUN2", "MENSEKI", "SYUUKAKURYO", "KISHU_SURYO",
-                            "KISHU_KINGAKU", "HANBAIGAKU", "KAJISYOHIGAKU", "KIMATU_SURYO", "KIMATU_KINGAKU"});
+    Builder s("AO_SYUNYU",
+              {"ITEM", "REC", "KUBUN1", "KUBUN2", "MENSEKI", "SYUUKAKURYO", "KISHU_SURYO", "KISHU_KINGAKU",
+               "HANBAIGAKU", "KAJISYOHIGAKU", "KIMATU_SURYO", "KIMATU_KINGAKU"});
     // Sales, household use and the produce stock are shared out over the crops and the
     // livestock so that the columns add up to the accounts. Produce stock is held only by the
     // crops that keep (rice, apples).
@@ -225,11 +253,11 @@ Table ProduceTable(const YearFacts& f) {
         const char* item;
         const char* kubun1;
         const char* kubun2;
-        std::int64_t area;      // ares
-        std::int64_t harvest;   // kg; head for cattle
-        int salesShare;         // percent
-        int useShare;           // percent
-        int stockShare;         // percent
+        std::int64_t area;     // ares
+        std::int64_t harvest;  // kg; head for cattle
+        int salesShare;        // percent
+        int useShare;          // percent
+        int stockShare;        // percent
         std::int64_t pricePerKg;
     };
     static constexpr Crop kCrops[] = {
@@ -282,9 +310,12 @@ Table OtherStockTable(const YearFacts& f) {
         std::int64_t quantity;
     };
     static constexpr Stock kStocks[] = {
-        {"MISYUKAKU", "麦（未収穫）", "ａ", 20, 40},  {"MISYUKAKU", "玉ねぎ（未収穫）", "ａ", 10, 10},
-        {"HANBAI", "肉用牛（肥育中）", "頭", 25, 3}, {"SYUBYOU", "水稲種もみ", "kg", 5, 60},
-        {"SYUBYOU", "いちご苗", "本", 10, 2000},       {"SONOTA", "肥料", "袋", 20, 30},
+        {"MISYUKAKU", "麦（未収穫）", "ａ", 20, 40},
+        {"MISYUKAKU", "玉ねぎ（未収穫）", "ａ", 10, 10},
+        {"HANBAI", "肉用牛（肥育中）", "頭", 25, 3},
+        {"SYUBYOU", "水稲種もみ", "kg", 5, 60},
+        {"SYUBYOU", "いちご苗", "本", 10, 2000},
+        {"SONOTA", "肥料", "袋", 20, 30},
         {"SONOTA", "農薬", "本", 10, 25},
     };
     const std::vector<std::int64_t> openOther = ShareOut(f.openingOtherStock, kStocks, &Stock::share);
@@ -299,10 +330,10 @@ Table OtherStockTable(const YearFacts& f) {
 }
 
 Table YoungOrchardsTable(int year, const YearFacts& f, Rng& rng) {
-    Builder kj("AO_KAJYU", {"REC", "MEISHOU1", "MEISHOU2", "SYUTOKUHIZUKE_YY", "SYUTOKUHIZUKE_MM",
-                            "SYUTOKUHIZUKE_DD", "ZENNENKURIKOSIGAKU", "IKUSEI_SYUBYOUHI", "IKUSEI_HIRYOUHI",
-                            "IKUSEI_SYOKEI", "IKUSEI_SYUNYUGAKU", "IKUSEI_KASANGAKU", "SYUTOKUGAKU",
-                            "YOKUNENKURIKOSIGAKU"});
+    Builder kj("AO_KAJYU",
+               {"REC", "MEISHOU1", "MEISHOU2", "SYUTOKUHIZUKE_YY", "SYUTOKUHIZUKE_MM", "SYUTOKUHIZUKE_DD",
+                "ZENNENKURIKOSIGAKU", "IKUSEI_SYUBYOUHI", "IKUSEI_HIRYOUHI", "IKUSEI_SYOKEI",
+                "IKUSEI_SYUNYUGAKU", "IKUSEI_KASANGAKU", "SYUTOKUGAKU", "YOKUNENKURIKOSIGAKU"});
     // Two young orchards; the rearing cost of the year is shared between them.
     const std::int64_t apples = f.rearing * 6 / 10;
     const struct {
@@ -310,15 +341,16 @@ Table YoungOrchardsTable(int year, const YearFacts& f, Rng& rng) {
         const char* detail;
         Date planted;
         std::int64_t cost;
-    } young[] = {{"りんご若木", "ふじ　50本", EncodeDateOrZero(year - 2, 4, 1), apples},
-                 {"ぶどう若木", "シャインマスカット　20本", EncodeDateOrZero(year - 1, 3, 15), f.rearing - apples}};
+    } young[] = {
+        {"りんご若木", "ふじ　50本", EncodeDateOrZero(year - 2, 4, 1), apples},
+        {"ぶどう若木", "シャインマスカット　20本", EncodeDateOrZero(year - 1, 3, 15), f.rearing - apples}};
     for (std::size_t i = 0; i < std::size(young); ++i) {
         const DateParts d = DecodeDate(young[i].planted);
         const std::int64_t carried = rng.between(200, 500) * 1000;
         const std::int64_t seedling = young[i].cost * 4 / 10, fertiliser = young[i].cost - seedling;
-        kj.row({I(static_cast<std::int64_t>(i) + 1), S(young[i].name), S(young[i].detail), S(EraYear(young[i].planted)),
-                S(Two(d.month)), S(Two(d.day)), Y(carried), Y(seedling), Y(fertiliser), Y(young[i].cost), Y(0),
-                Y(young[i].cost), Y(0), Y(carried + young[i].cost)});
+        kj.row({I(static_cast<std::int64_t>(i) + 1), S(young[i].name), S(young[i].detail),
+                S(EraYear(young[i].planted)), S(Two(d.month)), S(Two(d.day)), Y(carried), Y(seedling),
+                Y(fertiliser), Y(young[i].cost), Y(0), Y(young[i].cost), Y(0), Y(carried + young[i].cost)});
     }
     return kj.take();
 }
@@ -341,12 +373,22 @@ void AddAgricultureTables(std::vector<Table>& tables, int year, const YearFacts&
 
 // The fixed-asset register with the depreciation of the year.
 Table AssetRegisterTable(const Chart& chart, const Plan& plan, const YearFacts& f) {
-    Builder a("KS_SISAN", {"REC", "SCODE", "KANRI", "KCODE", "MEISYOU", "SURYO", "JYOKYO", "GSKAHI", "GSHOUHOU",
-                           "SYUTODATE", "KOUNYUTAXCODE", "KOUNYUKIN", "SYUTOKIN", "KISYUMISYOUKIN", "KISOKIN",
-                           "TAIYOUYY", "SYOURITU", "JYOBAI", "SYOUKIKANSTR", "SYOUKIKANEND", "FUTUSYOUKIN",
-                           "WARISYOUKIN", "SYOUKINKEI", "MATUMISYOUKIN", "TEKIYO", "JIGYOUWARIAI_NEW", "TEIRITU250",
-                           "TEIRITU200", "TAIYONENSU200", "SYUTOKUKAGAKUCHOSEI", "GENSYODATE",
-                           "KAITEISYUTOKUKAGAKU"});
+    Builder a("KS_SISAN", {"REC",           "SCODE",
+                           "KANRI",         "KCODE",
+                           "MEISYOU",       "SURYO",
+                           "JYOKYO",        "GSKAHI",
+                           "GSHOUHOU",      "SYUTODATE",
+                           "KOUNYUTAXCODE", "KOUNYUKIN",
+                           "SYUTOKIN",      "KISYUMISYOUKIN",
+                           "KISOKIN",       "TAIYOUYY",
+                           "SYOURITU",      "JYOBAI",
+                           "SYOUKIKANSTR",  "SYOUKIKANEND",
+                           "FUTUSYOUKIN",   "WARISYOUKIN",
+                           "SYOUKINKEI",    "MATUMISYOUKIN",
+                           "TEKIYO",        "JIGYOUWARIAI_NEW",
+                           "TEIRITU250",    "TEIRITU200",
+                           "TAIYONENSU200", "SYUTOKUKAGAKUCHOSEI",
+                           "GENSYODATE",    "KAITEISYUTOKUKAGAKU"});
     a.reserve(plan.assets.size());
     // Management numbers are text that sorts: as wide as the largest number needs.
     const int width = std::max<int>(4, static_cast<int>(std::to_string(plan.assets.size()).size()));
@@ -354,20 +396,48 @@ Table AssetRegisterTable(const Chart& chart, const Plan& plan, const YearFacts& 
         const FixedAsset& x = plan.assets[i];
         const Depreciation& d = f.depreciation[i];
         std::string kanri = std::to_string(i + 1);
-        if (static_cast<int>(kanri.size()) < width) kanri.insert(0, static_cast<std::size_t>(width) - kanri.size(), '0');
+        if (static_cast<int>(kanri.size()) < width)
+            kanri.insert(0, static_cast<std::size_t>(width) - kanri.size(), '0');
         const std::int64_t bookEnd = d.retiredInYear ? 0 : d.bookEnd;
         const int account = chart.find(x.account);
-        const std::string kcode = account >= 0 ? std::string(chart.accounts[static_cast<std::size_t>(account)].kcode) : "";
+        const std::string kcode =
+            account >= 0 ? std::string(chart.accounts[static_cast<std::size_t>(account)].kcode) : "";
         std::string note;
         if (x.businessRatio < 100) note = "事業専用割合" + std::to_string(x.businessRatio) + "%";
         if (x.method == 4) note = "一括償却資産";
         if (d.retiredInYear) note = "除却";
-        a.row({I(static_cast<std::int64_t>(i) + 1), S(" "), S(kanri), S(kcode), S(x.name), Y(x.quantity),
-               I(bookEnd == 0 ? 1 : 0), I(1), I(x.method), D(x.acquired), I(511), Y(x.cost), Y(x.cost),
-               Y(d.acquiredInYear ? 0 : d.bookStart), Y(d.base), I(x.life), Amount::fromDouble(d.rate),
-               I(d.retiredInYear ? 1 : 0), I(d.firstMonth), I(d.lastMonth), Y(d.amount), Y(0), Y(d.amount), Y(bookEnd),
-               S(note), Y(x.businessRatio), I(d.regime == 250 ? 1 : 0), I(x.rate200 ? 1 : 0),
-               I(d.regime == 200 ? x.life : 0), Y(x.cost), d.retiredInYear ? D(x.retired) : D(0), Y(d.revisedCost)});
+        a.row({I(static_cast<std::int64_t>(i) + 1),
+               S(" "),
+               S(kanri),
+               S(kcode),
+               S(x.name),
+               Y(x.quantity),
+               I(bookEnd == 0 ? 1 : 0),
+               I(1),
+               I(x.method),
+               D(x.acquired),
+               I(511),
+               Y(x.cost),
+               Y(x.cost),
+               Y(d.acquiredInYear ? 0 : d.bookStart),
+               Y(d.base),
+               I(x.life),
+               Amount::fromDouble(d.rate),
+               I(d.retiredInYear ? 1 : 0),
+               I(d.firstMonth),
+               I(d.lastMonth),
+               Y(d.amount),
+               Y(0),
+               Y(d.amount),
+               Y(bookEnd),
+               S(note),
+               Y(x.businessRatio),
+               I(d.regime == 250 ? 1 : 0),
+               I(x.rate200 ? 1 : 0),
+               I(d.regime == 200 ? x.life : 0),
+               Y(x.cost),
+               d.retiredInYear ? D(x.retired) : D(0),
+               Y(d.revisedCost)});
     }
     return a.take();
 }

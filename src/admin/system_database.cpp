@@ -1,9 +1,9 @@
 #include "admin/system_database.h"
-#include "admin/admin_error.h"
 
 #include <stdexcept>
 #include <system_error>
 
+#include "admin/admin_error.h"
 #include "admin/database_file.h"
 #include "admin/schema_text.h"
 #include "core/date.h"
@@ -25,11 +25,8 @@ struct Era {
 
 // Newest first, as the programs read them.
 constexpr Era kEras[] = {
-    {"令和", "R", 2019, 5, 1},
-    {"平成", "H", 1989, 1, 8},
-    {"昭和", "S", 1926, 12, 25},
-    {"大正", "T", 1912, 7, 30},
-    {"明治", "M", 1868, 9, 8},
+    {"令和", "R", 2019, 5, 1},  {"平成", "H", 1989, 1, 8}, {"昭和", "S", 1926, 12, 25},
+    {"大正", "T", 1912, 7, 30}, {"明治", "M", 1868, 9, 8},
 };
 
 void insertEras(db::Database& database, db::Transaction& tr) {
@@ -62,7 +59,8 @@ void insertOperator(db::Database& database, db::Transaction& tr, const SystemDat
 
     // Installation-wide records: the office particulars and operator management, off (RESERVE1 1)
     // so that a fresh installation with its one administrator restricts nobody.
-    db::Statement ini(database, tr, "INSERT INTO SYSTEMINI (REC, RESERVE1, SSTR) VALUES (:REC, :RESERVE1, :SSTR)");
+    db::Statement ini(database, tr,
+                      "INSERT INTO SYSTEMINI (REC, RESERVE1, SSTR) VALUES (:REC, :RESERVE1, :SSTR)");
     ini.setInt("REC", 10);
     ini.setInt("RESERVE1", 0);
     ini.setString("SSTR", "NAME=\r\n");

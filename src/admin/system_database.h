@@ -10,13 +10,13 @@
 namespace karuneo::admin {
 
 struct SystemDatabaseOptions {
-    std::filesystem::path folder;              // the system folder; created when missing
-    std::string fileName = "qxaccdef.fdb";     // AppInfo "DataDefFile"
-    std::filesystem::path slotRoot;            // folder that holds the slot folders 0001, 0002, ...
-    int dataListCount = 120;                   // AppInfo "DataListCnt"
+    std::filesystem::path folder;           // the system folder; created when missing
+    std::string fileName = "qxaccdef.fdb";  // AppInfo "DataDefFile"
+    std::filesystem::path slotRoot;         // folder that holds the slot folders 0001, 0002, ...
+    int dataListCount = 120;                // AppInfo "DataListCnt"
     int operatorCode = 1;
     std::string operatorName = "管理者";
-    db::ConnectParams login;                   // user and password of the database owner
+    db::ConnectParams login;  // user and password of the database owner
 };
 
 struct SystemDatabaseResult {

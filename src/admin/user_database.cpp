@@ -1,5 +1,4 @@
 #include "admin/user_database.h"
-#include "admin/admin_error.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,6 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "admin/admin_error.h"
 #include "admin/book_tables.h"
 #include "admin/database_file.h"
 #include "admin/journal_generator.h"
@@ -53,11 +53,16 @@ void Bind(db::Statement& st, const std::string& name, const Value& v) {
     std::visit(
         [&](const auto& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) st.setNull(name);
-            else if constexpr (std::is_same_v<T, std::int64_t>) st.setInt64(name, x);
-            else if constexpr (std::is_same_v<T, std::string>) st.setString(name, x);
-            else if constexpr (std::is_same_v<T, Amount>) st.setAmount(name, x);
-            else st.setDate(name, x.value);
+            if constexpr (std::is_same_v<T, std::monostate>)
+                st.setNull(name);
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                st.setInt64(name, x);
+            else if constexpr (std::is_same_v<T, std::string>)
+                st.setString(name, x);
+            else if constexpr (std::is_same_v<T, Amount>)
+                st.setAmount(name, x);
+            else
+                st.setDate(name, x.value);
         },
         v);
 }
@@ -180,8 +185,8 @@ void WriteDataInformationFile(const fs::path& iniFile, const Books& books) {
     };
     auto date = [&](const char* c) { return DateText(std::get<Timestamp>(Setting(books, c)).value); };
     const std::string entries = std::to_string(static_cast<int>(books.entryCount));
-    const std::string version = std::to_string(kDataVersion[0]) + "." + std::to_string(kDataVersion[1]) + "." +
-                                std::to_string(kDataVersion[2]);
+    const std::string version = std::to_string(kDataVersion[0]) + "." + std::to_string(kDataVersion[1]) +
+                                "." + std::to_string(kDataVersion[2]);
     // Both sections in one rewrite of the file.
     IniFile(iniFile).replaceSections(
         {{"DATASTS", {{"STATUS", "1"}, {"SHARE_STATUS", "1"}, {"UPDATE_LOCK", "0"}}},
@@ -243,8 +248,9 @@ UserDatabaseResult MakeUserDatabase(const UserDatabaseOptions& options, const Fi
         PublishWithoutReplacing(building, file);
     } catch (const db::EDatabaseError& e) {
         CleanUpFailedCreation(building, infoWritten ? result.infoFile : fs::path());
-        throw db::EDatabaseError(file.string() + ": " + e.what() + " (Firebird code " + std::to_string(e.gdsCode()) + ")",
-                                e.gdsCode(), e.sqlCode(), e.sqlState());
+        throw db::EDatabaseError(
+            file.string() + ": " + e.what() + " (Firebird code " + std::to_string(e.gdsCode()) + ")",
+            e.gdsCode(), e.sqlCode(), e.sqlState());
     } catch (const std::exception& e) {
         CleanUpFailedCreation(building, infoWritten ? result.infoFile : fs::path());
         throw EAdminError(file.string() + ": " + e.what());

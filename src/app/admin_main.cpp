@@ -92,7 +92,8 @@ TAppInfoRec loadAppInfo() {
     auto path = platform::ExecutableDir() / "AppInfo.ini";
     int rc = ReadAppInfo(path, rec);
     if (rc != kAppInfoRead) {
-        std::cerr << "karuneo-admin: " << path.string() << " not usable (" << rc << "); using built-in identity\n";
+        std::cerr << "karuneo-admin: " << path.string() << " not usable (" << rc
+                  << "); using built-in identity\n";
     }
     return rec;
 }

@@ -42,8 +42,14 @@ public:
     std::string toString() const;
 
     constexpr Amount operator-() const { return Amount(Sub(0, raw_)); }
-    constexpr Amount& operator+=(Amount o) { raw_ = Add(raw_, o.raw_); return *this; }
-    constexpr Amount& operator-=(Amount o) { raw_ = Sub(raw_, o.raw_); return *this; }
+    constexpr Amount& operator+=(Amount o) {
+        raw_ = Add(raw_, o.raw_);
+        return *this;
+    }
+    constexpr Amount& operator-=(Amount o) {
+        raw_ = Sub(raw_, o.raw_);
+        return *this;
+    }
     friend constexpr Amount operator+(Amount a, Amount b) { return Amount(Add(a.raw_, b.raw_)); }
     friend constexpr Amount operator-(Amount a, Amount b) { return Amount(Sub(a.raw_, b.raw_)); }
     friend constexpr Amount operator*(Amount a, std::int64_t n) { return Amount(Mul(a.raw_, n)); }

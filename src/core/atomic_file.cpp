@@ -210,10 +210,7 @@ EAtomicFileError::EAtomicFileError(const fs::path& path, const std::string& what
     : EAtomicFileError(path, what + (error != 0 ? ": " + ErrnoText(error) : std::string()), error, 0) {}
 
 EAtomicFileError::EAtomicFileError(const fs::path& path, std::string reason, int error, int)
-    : ECoreError(path.string() + ": " + reason),
-      path_(path),
-      reason_(std::move(reason)),
-      error_(error) {}
+    : ECoreError(path.string() + ": " + reason), path_(path), reason_(std::move(reason)), error_(error) {}
 
 fs::path FollowFinalLinks(const fs::path& path) {
     fs::path current = path;

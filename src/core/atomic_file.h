@@ -19,11 +19,11 @@
 #pragma once
 
 #include <filesystem>
-#include "core/core_error.h"
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "core/core_error.h"
 
 namespace karuneo {
 

@@ -2,12 +2,12 @@
 // databases, INI and log files and the intermediate file.
 #pragma once
 
-#include "core/core_error.h"
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/core_error.h"
 
 namespace karuneo {
 
@@ -18,9 +18,9 @@ public:
 
 // What to do with a character that CP932 cannot hold.
 enum class Unmappable {
-    Strict,        // throw EEncodingError naming the character
-    CharRef,       // write it as a decimal numeric character reference "&#NNNN;"
-    Replace,       // write "?"
+    Strict,   // throw EEncodingError naming the character
+    CharRef,  // write it as a decimal numeric character reference "&#NNNN;"
+    Replace,  // write "?"
 };
 
 // UTF-8 to CP932. Invalid UTF-8 always throws EEncodingError. With `unmapped` given, every code

@@ -30,9 +30,7 @@ std::optional<Date> TryEncodeDate(int year, int month, int day) {
     return static_cast<Date>((d - kEpoch).count());
 }
 
-Date EncodeDateOrZero(int year, int month, int day) {
-    return TryEncodeDate(year, month, day).value_or(0.0);
-}
+Date EncodeDateOrZero(int year, int month, int day) { return TryEncodeDate(year, month, day).value_or(0.0); }
 
 DateParts DecodeDate(Date date) {
     if (!std::isfinite(date) || date > 2958465.0 || date < -693593.0) return {};

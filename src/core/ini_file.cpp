@@ -280,7 +280,8 @@ IniSnapshot IniFile::snapshot() const {
         if (auto range = doc.findSection(name)) {
             for (std::size_t i = range->first + 1; i < range->second; ++i) {
                 const Line& line = doc.lines()[i];
-                if (line.kind == LineKind::Key) section.entries.push_back({line.name, std::string(unquote(line.value))});
+                if (line.kind == LineKind::Key)
+                    section.entries.push_back({line.name, std::string(unquote(line.value))});
             }
         }
         sections.push_back(std::move(section));
@@ -288,7 +289,8 @@ IniSnapshot IniFile::snapshot() const {
     return IniSnapshot(std::move(sections));
 }
 
-std::string IniSnapshot::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string IniSnapshot::readString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
     for (const IniSection& s : sections_) {
         if (!sameName(s.name, section)) continue;
         // The first key of that name, as a reader of the file finds it.
@@ -344,7 +346,8 @@ void setKey(Document& doc, const std::filesystem::path& path, std::string_view s
             std::string_view value) {
     checkSectionName(path, section);
     checkKeyName(path, key);
-    if (hasLineBreak(value)) throw EIniFileError(path, "the value of \"" + std::string(key) + "\" has a line break");
+    if (hasLineBreak(value))
+        throw EIniFileError(path, "the value of \"" + std::string(key) + "\" has a line break");
 
     std::vector<Line>& lines = doc.lines();
     auto range = doc.findSection(section);

@@ -20,12 +20,12 @@
 #pragma once
 
 #include <filesystem>
-#include "core/core_error.h"
-
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/core_error.h"
 
 namespace karuneo {
 
@@ -57,7 +57,8 @@ public:
     IniSnapshot() = default;
     explicit IniSnapshot(std::vector<IniSection> sections) : sections_(std::move(sections)) {}
 
-    std::string readString(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view fallback = {}) const;
     int readInteger(std::string_view section, std::string_view key, int fallback) const;
 
 private:

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "data/data_module.h"
-#include "data/settings.h"
 #include "data/error_report.h"
+#include "data/settings.h"
 #include "db/database_error.h"
 #include "db/statement.h"
 #include "db/transaction.h"

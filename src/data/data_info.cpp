@@ -15,9 +15,9 @@
 #include "core/date_format.h"
 #include "core/ini_file.h"
 #include "core/text.h"
+#include "data/app_context.h"
 #include "data/data_module.h"
 #include "data/messages.h"
-#include "data/app_context.h"
 #include "db/database.h"
 #include "db/database_error.h"
 #include "db/statement.h"
@@ -200,8 +200,8 @@ void addOperator(std::vector<IniEntry>& entries, const char* codeKey, const char
 
 // The stand-alone case of a database without its information file: read the summary on a
 // connection of our own (the data module's current data set stays as it is) and write the file.
-bool createInfoFromDatabase(const TAppContext& app, const std::string& serverName, const std::string& dataPath,
-                            TDataInfomationRec& rec) {
+bool createInfoFromDatabase(const TAppContext& app, const std::string& serverName,
+                            const std::string& dataPath, TDataInfomationRec& rec) {
     std::string file = (fs::path(dataPath) / userDatabaseFileName(app.AppInfo)).string();
     std::string name = serverName.empty() ? file : serverName + ":" + file;
     db::ConnectParams params;
@@ -228,8 +228,8 @@ bool createInfoFromDatabase(const TAppContext& app, const std::string& serverNam
     return true;
 }
 
-void setStatusKeys(const TAppContext& app, const std::string& dataPath, const char* statusKey, const char* codeKey,
-                   const char* nameKey, int status) {
+void setStatusKeys(const TAppContext& app, const std::string& dataPath, const char* statusKey,
+                   const char* codeKey, const char* nameKey, int status) {
     if (isBlank(dataPath) || app.Env.InstallMode != 0) return;
     IniFile ini(infoFile(app, dataPath));
     if (status == kDataStatusNormal) {
@@ -257,7 +257,8 @@ std::string DataInfoFileName(const TAppInfoRec& app) {
     return fs::path(userDatabaseFileName(app)).replace_extension(".ini").string();
 }
 
-bool ReadIniFile(const TAppContext& app, const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec) {
+bool ReadIniFile(const TAppContext& app, const std::string& serverName, const std::string& dataPath,
+                 TDataInfomationRec& rec) {
     rec = TDataInfomationRec{};
     if (isBlank(dataPath)) return true;
     if (app.Env.InstallMode != 0)
@@ -324,8 +325,8 @@ std::string StorableIniValue(const std::string& value, std::string* replaced) {
     return out;
 }
 
-void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
-                  TRunWarnings* warnings) {
+void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std::string& section,
+                  const TDataInfomationRec& rec, TRunWarnings* warnings) {
     if (isBlank(dataPath)) return;
     std::string which = section;
     for (char& c : which) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

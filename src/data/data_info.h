@@ -3,14 +3,13 @@
 // shown without opening every database.
 #pragma once
 
-#include "data/data_error.h"
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "core/app_info.h"
 #include "core/run_warnings.h"
+#include "data/data_error.h"
 
 namespace karuneo::db {
 class Database;
@@ -88,7 +87,8 @@ std::string DataInfoFileName(const TAppInfoRec& app);
 // connection of its own and the file is written from it (status 0 when it cannot be opened);
 // missing keys read as their defaults and an unreadable file as a record of defaults.
 // Client mode (install mode 1) needs the data list and throws EDataInfoError for now.
-bool ReadIniFile(const TAppContext& app, const std::string& serverName, const std::string& dataPath, TDataInfomationRec& rec);
+bool ReadIniFile(const TAppContext& app, const std::string& serverName, const std::string& dataPath,
+                 TDataInfomationRec& rec);
 
 // Writes the information file of `dataPath`: section "DATASTS", "DATAINFO", or both when
 // `section` is empty. Each section is erased and rewritten; operator codes and names only when
@@ -97,8 +97,8 @@ bool ReadIniFile(const TAppContext& app, const std::string& serverName, const st
 // A value the file cannot hold as it is (a client name typed with a line break, bytes of the
 // database that are no Shift_JIS character) is stored as StorableIniValue makes it, and with
 // `warnings` each such key adds one line naming the file, the key and what was replaced.
-void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std::string& section, const TDataInfomationRec& rec,
-                  TRunWarnings* warnings = nullptr);
+void WriteIniFile(const TAppContext& app, const std::string& dataPath, const std::string& section,
+                  const TDataInfomationRec& rec, TRunWarnings* warnings = nullptr);
 
 // A text value in a form an INI line in Shift_JIS can hold: each line break (CR LF, CR or LF) a
 // blank, each character that Shift_JIS cannot hold (U+FFFD stands for bytes that were no

@@ -98,7 +98,8 @@ std::string TDM::fnGetAccTotalName(const std::string& totalCode, const std::stri
     const bool known = std::any_of(kAccTotalNameColumns.begin(), kAccTotalNameColumns.end(),
                                    [&](const char* c) { return col == c; });
     if (!known) {
-        ShowErrorDetail(*this, kFailed, "ACCTOTALNAME に列 \"" + column + "\" はありません。", DialogType::Error);
+        ShowErrorDetail(*this, kFailed, "ACCTOTALNAME に列 \"" + column + "\" はありません。",
+                        DialogType::Error);
         return {};
     }
     std::string result;

@@ -4,10 +4,9 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "data/data_module.h"
-
-#include <utility>
 #include "data/error_report.h"
 #include "data/system_def.h"
 #include "db/database_error.h"
@@ -49,8 +48,8 @@ public:
                 ReportFailure(dm_, e, "TDM.ReopenAfter", "データベースへの再接続に失敗しました。");
             } catch (const std::exception& reportFailed) {
                 // A destructor cannot pass it on; standard error is the last place left to tell.
-                std::cerr << "データベースへの再接続に失敗しました。" << e.what() << " / " << reportFailed.what()
-                          << '\n';
+                std::cerr << "データベースへの再接続に失敗しました。" << e.what() << " / "
+                          << reportFailed.what() << '\n';
             }
         }
     }

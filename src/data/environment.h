@@ -2,12 +2,11 @@
 // and user names, and the database login and system folder from the local settings file.
 #pragma once
 
-#include "data/data_error.h"
-
 #include <stdexcept>
 #include <string>
 
 #include "core/app_info.h"
+#include "data/data_error.h"
 #include "data/system_def.h"
 
 namespace karuneo::data {

@@ -167,8 +167,8 @@ fs::path logFolder(const TDM& dm) {
 }
 
 void showNetworkLost(TDM& dm) {
-    dm.Messages().show(DialogType::Error, std::string(kNetworkLostIntro) + kRestartNotice + standAloneNote(dm),
-                       Buttons::Ok);
+    dm.Messages().show(DialogType::Error,
+                       std::string(kNetworkLostIntro) + kRestartNotice + standAloneNote(dm), Buttons::Ok);
 }
 
 // Closes both databases and opens them again; any failure ends in the fatal state.
@@ -232,8 +232,8 @@ void ShowFbError(TDM& dm, const db::EDatabaseError& e, const std::string& tag, c
         char buf[64];
         std::snprintf(buf, sizeof buf, "%d", def.Operator.code);
         lines[0] = nowText() + "," + def.MachineName + "," + buf + ",Serial=" + def.SerialNumber +
-                   ",AppVer=" + def.ProgramVersion + ",DBName=" + def.HostName + ":" + failedDatabaseName(dm, e) +
-                   ",DataVer=" + dm.Reports.DataVersion;
+                   ",AppVer=" + def.ProgramVersion + ",DBName=" + def.HostName + ":" +
+                   failedDatabaseName(dm, e) + ",DataVer=" + dm.Reports.DataVersion;
         std::snprintf(buf, sizeof buf, " [%ld] (%d) ", code, e.sqlCode());
         lines[1] = "Error=" + tag + buf + explanation + "," + e.what();
     }

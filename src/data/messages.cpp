@@ -8,10 +8,14 @@ namespace {
 
 const char* typeWord(DialogType type) {
     switch (type) {
-        case DialogType::Information: return "information";
-        case DialogType::Warning: return "warning";
-        case DialogType::Error: return "error";
-        case DialogType::Confirmation: return "question";
+        case DialogType::Information:
+            return "information";
+        case DialogType::Warning:
+            return "warning";
+        case DialogType::Error:
+            return "error";
+        case DialogType::Confirmation:
+            return "question";
     }
     return "message";
 }
@@ -26,14 +30,15 @@ public:
         std::cerr << typeWord(type) << ": " << shown << "\n";
         switch (buttons) {
             case Buttons::Ok:
-            case Buttons::OkCancel: return Answer::Ok;
+            case Buttons::OkCancel:
+                return Answer::Ok;
             case Buttons::YesNo:
-            case Buttons::YesNoCancel: return Answer::Yes;
+            case Buttons::YesNoCancel:
+                return Answer::Yes;
         }
         return Answer::Ok;
     }
 };
-
 
 // Length of the well-formed UTF-8 character at the start of `s`; 0 when there is none.
 std::size_t utf8CharLength(std::string_view s) {

@@ -22,7 +22,9 @@ public:
     void information(const std::string& text) { show(DialogType::Information, text, Buttons::Ok); }
     void warning(const std::string& text) { show(DialogType::Warning, text, Buttons::Ok); }
     void error(const std::string& text) { show(DialogType::Error, text, Buttons::Ok); }
-    bool confirm(const std::string& text) { return show(DialogType::Confirmation, text, Buttons::YesNo) == Answer::Yes; }
+    bool confirm(const std::string& text) {
+        return show(DialogType::Confirmation, text, Buttons::YesNo) == Answer::Yes;
+    }
 };
 
 // `text` as valid UTF-8, each byte that is not part of a well-formed character replaced by U+FFFD:

@@ -18,7 +18,6 @@
 
 namespace karuneo::data {
 
-
 namespace {
 
 struct TypeWord {

@@ -5,15 +5,13 @@
 
 #include "core/app_info.h"
 #include "data/data_module.h"
-#include "data/settings.h"
-
 #include "data/error_report.h"
+#include "data/settings.h"
 #include "data/system_def.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
 namespace karuneo::data {
-
 
 namespace {
 
@@ -298,8 +296,7 @@ bool fnGetSysDef(TDM& dm) {
                     funcPutSysReg(dm, s.name, s.type, ReadSettingText(s.type, s.default1, false), opcode);
                 }
             }
-            if (!readSysDefRow(dm, opcode, rec))
-                throw EDataError("SYSDEF の行を作成できませんでした。");
+            if (!readSysDefRow(dm, opcode, rec)) throw EDataError("SYSDEF の行を作成できませんでした。");
         }
         if (rec.ColHeaderGradColor1 == 0) rec.ColHeaderGradColor1 = 16777215;
         if (rec.ColHeaderGradColor2 == 0) rec.ColHeaderGradColor2 = 12303291;

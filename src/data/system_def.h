@@ -10,7 +10,7 @@
 namespace karuneo::data {
 
 struct TSignedInOperator {
-    int code = 0;               // operator group * 10000 + operator number; 0 = nobody signed in
+    int code = 0;  // operator group * 10000 + operator number; 0 = nobody signed in
     std::string name;
     int jobClass = 0;           // 9 = administrator (never restricted)
     bool unrestricted = false;  // marked unrestricted at sign-in
@@ -21,9 +21,9 @@ struct TSystemDef {
     std::string WindowsUser;  // the account running the program
     std::string SystemDir;
     std::string DocHomeDir;
-    std::string DataDir;      // all local data
-    std::string AppDir;       // folder of the program
-    std::string InstallDir;   // parent of AppDir
+    std::string DataDir;     // all local data
+    std::string AppDir;      // folder of the program
+    std::string InstallDir;  // parent of AppDir
     std::string PrintDir, HelpDir, SqlDir;
     std::string IniDir, LogDir, TempDir;
     std::string EnvTempDir;     // the TEMP folder when it exists, else empty

@@ -21,7 +21,7 @@ bool isConnectionLostCode(long code) {
 }
 
 constexpr long kLockConflictCodes[] = {kGdsDeadlock, kGdsLockConflict, kGdsUpdateConflict,
-                                      kGdsConcurrentTransaction};
+                                       kGdsConcurrentTransaction};
 
 template <std::size_t N>
 bool anyOf(const long (&codes)[N], const std::vector<long>& seen) {

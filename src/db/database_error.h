@@ -10,27 +10,27 @@
 namespace karuneo::db {
 
 // Firebird status codes that callers branch on.
-inline constexpr long kGdsIoError = 335544344;          // file missing or unreadable
-inline constexpr long kGdsBadCharset = 335544325;       // bad parameters on attach (e.g. lc_ctype)
-inline constexpr long kGdsNetworkError = 335544721;     // server unreachable: the request could not be made
-inline constexpr long kGdsNetReadError = 335544726;     // the connection broke while reading
-inline constexpr long kGdsNetWriteError = 335544727;    // the connection broke while writing
-inline constexpr long kGdsLostDbConnection = 335544741;    // the client library's own "connection lost"
-inline constexpr long kGdsAttachmentShutdown = 335544856;  // the server shut this attachment down
-inline constexpr long kGdsUnknownTable = 335544569;     // dynamic SQL error (unknown table, ...)
-inline constexpr long kGdsLoginFailed = 335544472;      // wrong user name or password
-inline constexpr long kGdsValidationError = 335740952;  // validation found damage
-inline constexpr long kGdsBadDbFormat = 335544323;      // the file is not a database of this engine
-inline constexpr long kGdsDeadlock = 335544336;         // deadlock / update conflict (wait or no wait)
-inline constexpr long kGdsLockConflict = 335544345;     // lock conflict on a no-wait transaction
-inline constexpr long kGdsUpdateConflict = 335544451;   // update conflicts with a concurrent update
+inline constexpr long kGdsIoError = 335544344;           // file missing or unreadable
+inline constexpr long kGdsBadCharset = 335544325;        // bad parameters on attach (e.g. lc_ctype)
+inline constexpr long kGdsNetworkError = 335544721;      // server unreachable: the request could not be made
+inline constexpr long kGdsNetReadError = 335544726;      // the connection broke while reading
+inline constexpr long kGdsNetWriteError = 335544727;     // the connection broke while writing
+inline constexpr long kGdsLostDbConnection = 335544741;  // the client library's own "connection lost"
+inline constexpr long kGdsAttachmentShutdown = 335544856;     // the server shut this attachment down
+inline constexpr long kGdsUnknownTable = 335544569;           // dynamic SQL error (unknown table, ...)
+inline constexpr long kGdsLoginFailed = 335544472;            // wrong user name or password
+inline constexpr long kGdsValidationError = 335740952;        // validation found damage
+inline constexpr long kGdsBadDbFormat = 335544323;            // the file is not a database of this engine
+inline constexpr long kGdsDeadlock = 335544336;               // deadlock / update conflict (wait or no wait)
+inline constexpr long kGdsLockConflict = 335544345;           // lock conflict on a no-wait transaction
+inline constexpr long kGdsUpdateConflict = 335544451;         // update conflicts with a concurrent update
 inline constexpr long kGdsConcurrentTransaction = 335544878;  // concurrent transaction number is ...
 
 class EDatabaseError : public std::runtime_error {
 public:
     // `message` is UTF-8.
     explicit EDatabaseError(const std::string& message, long gdsCode = 0, int sqlCode = 0,
-                           std::string sqlState = {});
+                            std::string sqlState = {});
 
     // First status code of the error vector (isc_..., e.g. 335544344); 0 for misuse of the layer.
     long gdsCode() const { return gdsCode_; }

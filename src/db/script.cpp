@@ -239,9 +239,9 @@ int ExecuteScript(Database& db, std::string_view scriptUtf8) {
         } catch (const EDatabaseError& e) {
             tr.impl()->rollbackQuietly();
             throw EDatabaseError("script statement " + std::to_string(number) + " (line " +
-                                    std::to_string(statement.line) + ": " + FirstLine(statement.text) +
-                                    "): " + e.what(),
-                                e.gdsCode(), e.sqlCode(), e.sqlState());
+                                     std::to_string(statement.line) + ": " + FirstLine(statement.text) +
+                                     "): " + e.what(),
+                                 e.gdsCode(), e.sqlCode(), e.sqlState());
         }
     }
     if (tr.active()) tr.commit();

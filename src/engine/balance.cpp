@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-
 namespace karuneo::engine {
 
 int GetBalanceLineCount(bool businessType) {

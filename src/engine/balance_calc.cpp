@@ -345,8 +345,8 @@ std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int
     ClearRangeValues(lines, lastLine);
     if (from < 1 || to > 16 || from > to) {
         if (from < 1 && kind == 0) return notice;  // the caller announces it; nothing to compute
-        throw EEngineError("期間番号は「1～16」です。 [" + std::to_string(from) + "-" +
-                                std::to_string(to) + "]");
+        throw EEngineError("期間番号は「1～16」です。 [" + std::to_string(from) + "-" + std::to_string(to) +
+                           "]");
     }
 
     AccountRanges(lines, lastLine, zeroOpening, kind, from, to);

@@ -18,10 +18,10 @@ inline constexpr int kKindGiven = -1;
 
 // The client settings the computation depends on.
 struct TCalcSettings {
-    int dataType = 2;            // 1 corporate, 2 individual
-    int kaisino = 1;             // month of the fiscal year in which the books begin
-    bool billsOffset = false;    // corporate bills-receivable offset lines 48 and 49
-    bool businessType = false;   // a medical corporation's business-type layout (refused)
+    int dataType = 2;           // 1 corporate, 2 individual
+    int kaisino = 1;            // month of the fiscal year in which the books begin
+    bool billsOffset = false;   // corporate bills-receivable offset lines 48 and 49
+    bool businessType = false;  // a medical corporation's business-type layout (refused)
 };
 
 // One profit total to be named by its closing amount.
@@ -48,9 +48,9 @@ double RoundPercent(double x);
 // caller shows ("期間番号は「1～16」です。 [from-to]"); otherwise the result is empty. Throws
 // EEngineError for any other range outside 1 to 16 and ENotSupported for the business-type
 // layout. Shows nothing itself.
-[[nodiscard]] std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening, int kind, int from,
-                          int to, const TCalcSettings& settings, TProfitNamer* namer,
-                          std::array<Amount, 17>* retainedEarnings = nullptr);
-
+[[nodiscard]] std::string pcBalanceSheet_Calcu(std::vector<TBALANCE>& lines, int lastLine, int zeroOpening,
+                                               int kind, int from, int to, const TCalcSettings& settings,
+                                               TProfitNamer* namer,
+                                               std::array<Amount, 17>* retainedEarnings = nullptr);
 
 }  // namespace karuneo::engine

@@ -103,7 +103,9 @@ TBalanceLoadCache& TBalanceLoadCache::For(data::TDM& dm) {
 
 void TBalanceLoadCache::Forget(data::TDM& dm) { dm.Caches.Drop<TBalanceLoadCache>(); }
 
-const TBalanceLoadCache* TBalanceLoadCache::Kept(const data::TDM& dm) { return dm.Caches.Find<TBalanceLoadCache>(); }
+const TBalanceLoadCache* TBalanceLoadCache::Kept(const data::TDM& dm) {
+    return dm.Caches.Find<TBalanceLoadCache>();
+}
 
 const std::vector<TTotalNameRow>& TBalanceLoadCache::TotalNames() {
     DbTotalNameSource source(*impl_);

@@ -327,7 +327,8 @@ void LoadTrialBalance(data::TDM& dm, std::vector<TBALANCE>& lines, int lastLine,
         // cannot give that way is said, not left to look complete.
         for (std::string& note : OpeningDetailNotes(rows, periodsBefore)) dm.Warnings.Add(std::move(note));
         if (params.taxMode == 1) {
-            if (auto note = CheckCarriedTax(dm.IBDatabaseDAT, tr, periodsBefore)) dm.Warnings.Add(std::move(*note));
+            if (auto note = CheckCarriedTax(dm.IBDatabaseDAT, tr, periodsBefore))
+                dm.Warnings.Add(std::move(*note));
         }
         const int last = FillBalanceRows(lines, lastLine, sort, rows, params.reportCode, settings);
         RekeyStatementTotals(lines, sort, params.reportCode, settings);

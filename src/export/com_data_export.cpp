@@ -42,7 +42,9 @@ std::string Upper(std::string text) {
 // message on unchanged.
 class ErrorWatch final : public data::TMessages {
 public:
-    explicit ErrorWatch(data::TAppContext& app) : app_(app), inner_(app.Messages()) { app_.SetMessages(this); }
+    explicit ErrorWatch(data::TAppContext& app) : app_(app), inner_(app.Messages()) {
+        app_.SetMessages(this);
+    }
     ~ErrorWatch() override { app_.SetMessages(&inner_); }
     ErrorWatch(const ErrorWatch&) = delete;
     ErrorWatch& operator=(const ErrorWatch&) = delete;

@@ -72,7 +72,8 @@ std::string Where(const TXmlElement& e) {
     std::string source;
     for (const TXmlElement* p = &e; p != nullptr; p = p->parent) {
         std::string step = p->name;
-        if (!p->attributes.empty()) step += "[" + p->attributes[0].first + "=" + p->attributes[0].second + "]";
+        if (!p->attributes.empty())
+            step += "[" + p->attributes[0].first + "=" + p->attributes[0].second + "]";
         path = path.empty() ? step : step + "/" + path;
         if (source.empty()) source = p->source;
     }
@@ -158,11 +159,13 @@ std::string TXmlSaveDoc::Carried(TXmlNode node, std::string_view what, std::stri
             warnings_->Add(where + ": " + line(cp) + (n > 1 ? "（" + std::to_string(n) + "箇所）" : ""));
         }
     };
-    report(blanked, [](char32_t cp) { return "制御文字 " + CodePointName(cp) + " を空白に置き換えました。"; });
+    report(blanked,
+           [](char32_t cp) { return "制御文字 " + CodePointName(cp) + " を空白に置き換えました。"; });
     report(referenced, [](char32_t cp) {
         const std::string ref = "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
         if (cp == 0xFFFD)
-            return "Shift_JIS として読めなかった文字 " + CodePointName(cp) + " を文字参照 " + ref + " で書き出しました。";
+            return "Shift_JIS として読めなかった文字 " + CodePointName(cp) + " を文字参照 " + ref +
+                   " で書き出しました。";
         return "Shift_JIS にない文字 " + CodePointName(cp) + " を文字参照 " + ref + " で書き出しました。";
     });
     return out;

@@ -1,9 +1,9 @@
 #include "incometax/schedule_rows.h"
 
-#include "incometax/syotokuzei_text.h"
-
 #include <string>
 #include <string_view>
+
+#include "incometax/syotokuzei_text.h"
 
 namespace karuneo::incometax {
 

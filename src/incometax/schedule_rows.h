@@ -29,8 +29,8 @@ extern const std::array<TChild<statements::TZeirisiHousyuuRec>, 5> kZeirisiChild
 
 // Every child of `children` under `parent`, its text taken from `row`.
 template <typename Row, std::size_t N>
-void WriteChildren(exporting::TXmlSaveDoc& doc, exporting::TXmlNode parent, const std::array<TChild<Row>, N>& children,
-                   const Row& row) {
+void WriteChildren(exporting::TXmlSaveDoc& doc, exporting::TXmlNode parent,
+                   const std::array<TChild<Row>, N>& children, const Row& row) {
     for (const TChild<Row>& c : children) doc.AddValue(parent, c.element, c.text(row));
 }
 
@@ -41,8 +41,8 @@ std::string RowSource(std::string_view rowElement, int count);
 
 // Rows 1..count of a table as repeated elements numbered by "COUNT".
 template <typename Table, typename Row, std::size_t N>
-void WriteRows(exporting::TXmlSaveDoc& doc, exporting::TXmlNode parent, std::string_view rowElement, const Table& table, int count,
-               const std::array<TChild<Row>, N>& children) {
+void WriteRows(exporting::TXmlSaveDoc& doc, exporting::TXmlNode parent, std::string_view rowElement,
+               const Table& table, int count, const std::array<TChild<Row>, N>& children) {
     for (int i = 1; i <= count; ++i) {
         exporting::TXmlNode row = doc.AddGroup(parent, rowElement, "COUNT", std::to_string(i));
         doc.SetSource(row, RowSource(rowElement, i));

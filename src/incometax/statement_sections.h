@@ -31,7 +31,8 @@ void CopyByTable(const std::vector<int>& copyTable, const Table& lines, std::vec
 
 // The balance-sheet amounts of `rec` in the order of `elements` (`out` is resized).
 template <typename Record>
-void CopyTaisyaku(const Record& rec, const std::vector<TTaisyakuElement>& elements, std::vector<Amount>& out) {
+void CopyTaisyaku(const Record& rec, const std::vector<TTaisyakuElement>& elements,
+                  std::vector<Amount>& out) {
     out.assign(elements.size(), Amount());
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const TTaisyakuElement& e = elements[i];
@@ -61,7 +62,8 @@ template <typename Elements, typename Record>
 void WriteTaisyakuNames(exporting::TXmlSaveDoc& doc, exporting::TXmlNode parent, const Elements& elements,
                         const Record& rec) {
     for (const TTaisyakuNameElement& e : elements)
-        doc.AddValue(parent, e.element, FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
+        doc.AddValue(parent, e.element,
+                     FixedWidthText(TaisyakuLine(rec, e.side, e.line).Name, kSpareNameWidth));
 }
 
 }  // namespace karuneo::incometax

@@ -25,7 +25,8 @@ int TSyotokuZeiDataMake::MakeSyotokuZeiData(TXmlSaveDoc& doc, int syotokuSyurui,
             throw std::logic_error("MakeSyotokuZeiData: no real-estate statement record");
         CopyFudosan(*FudosanRec, SonekiData, TaisyakuData);
     } else if (syotokuSyurui == kNougyouSyotoku) {
-        if (NougyouRec == nullptr) throw std::logic_error("MakeSyotokuZeiData: no agriculture statement record");
+        if (NougyouRec == nullptr)
+            throw std::logic_error("MakeSyotokuZeiData: no agriculture statement record");
         CopyNougyou(*NougyouRec, SonekiData, TaisyakuData);
     }
 

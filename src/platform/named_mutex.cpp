@@ -40,16 +40,16 @@ void checkFolder(const fs::path& dir, bool followLink) {
         throw ENamedMutexError("lock folder " + dir.string() + ": " + errnoText(errno));
     if (!S_ISDIR(st.st_mode))
         throw ENamedMutexError("lock folder " + dir.string() +
-                              " is not a folder (a link or a file is in its place)");
+                               " is not a folder (a link or a file is in its place)");
     if (st.st_uid != ::geteuid())
         throw ENamedMutexError("lock folder " + dir.string() + " belongs to user " +
-                              std::to_string(st.st_uid) + ", not to this user (" +
-                              std::to_string(::geteuid()) + ")");
+                               std::to_string(st.st_uid) + ", not to this user (" +
+                               std::to_string(::geteuid()) + ")");
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         throw ENamedMutexError("lock folder " + dir.string() + " may be written by others (mode " + mode +
-                              ")");
+                               ")");
     }
 }
 

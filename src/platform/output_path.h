@@ -9,12 +9,12 @@
 // followed: what counts is the file a write would replace.
 #pragma once
 
-#include "platform/platform_error.h"
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/platform_error.h"
 
 namespace karuneo::platform {
 

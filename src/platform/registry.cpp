@@ -56,10 +56,12 @@ std::vector<std::string> Registry::subKeyNames(std::string_view keyPath) const {
         std::string rest = full.substr(prefix.size());
         std::string child = rest.substr(0, rest.find('\\'));
         if (child.empty()) continue;
-        bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return lower(n) == lower(child); });
+        bool known = std::any_of(names.begin(), names.end(),
+                                 [&](const std::string& n) { return lower(n) == lower(child); });
         if (!known) names.push_back(child);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
     return names;
 }
 
@@ -74,8 +76,9 @@ void Registry::writeValue(std::string_view keyPath, std::string_view name, std::
     IniFile(file_).writeString(normalizeKey(keyPath), name, value);
 }
 
-std::string InstalledProductValue(const Registry& registry, std::string_view makerKey, std::string_view productWord,
-                                  int majorVersion, std::string_view valueName) {
+std::string InstalledProductValue(const Registry& registry, std::string_view makerKey,
+                                  std::string_view productWord, int majorVersion,
+                                  std::string_view valueName) {
     if (!registry.keyExists(makerKey)) return {};
     char major[16];
     std::snprintf(major, sizeof major, "%.2d", majorVersion);

@@ -47,7 +47,6 @@ TAppSession::TAppSession(const fs::path& program, int functionValue, const std::
     }
     // Nobody signs in yet: whoever may read a data set's folder may export it.
     env.Operator.unrestricted = true;
-
 }
 
 TAppSession::~TAppSession() = default;

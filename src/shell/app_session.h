@@ -17,8 +17,8 @@
 #include "data/data_module.h"
 #include "data/system_def.h"
 #include "incometax/syotokuzei_data_export.h"
-#include "shell/shell_error.h"
 #include "platform/registry.h"
+#include "shell/shell_error.h"
 
 namespace karuneo::shell {
 

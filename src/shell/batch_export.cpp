@@ -15,7 +15,8 @@ void take(std::vector<std::string>& into, const TRunWarnings& warnings) {
 }  // namespace
 
 TBatchOutcome ExportDataSet(TAppSession& session, const TBatchRequest& request,
-                            exporting::TExportProgress* progress, const TStopToken* stop, const TBatchNote& note) {
+                            exporting::TExportProgress* progress, const TStopToken* stop,
+                            const TBatchNote& note) {
     auto say = [&](const std::string& line) {
         if (note) note(line);
     };
@@ -46,7 +47,8 @@ TBatchOutcome ExportDataSet(TAppSession& session, const TBatchRequest& request,
         choices.documentDir = request.documentDir;
         for (const std::string& line : BuildSummary(job, choices)) say(line);
         if (request.taxExclusive && job.SyotokuSyurui == 4 && *request.taxExclusive != job.ZeinukiKubun)
-            say("the tax choice has no effect on the agriculture statement: it is read in the data set's own tax mode");
+            say("the tax choice has no effect on the agriculture statement: it is read in the data set's own "
+                "tax mode");
 
         int result = exporting::kExportFailed;
         std::string reason;

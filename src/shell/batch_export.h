@@ -16,8 +16,8 @@
 namespace karuneo::shell {
 
 struct TBatchRequest {
-    std::string dataPath;    // the data set's folder, absolute
-    std::string outputFile;  // absolute
+    std::string dataPath;                  // the data set's folder, absolute
+    std::string outputFile;                // absolute
     std::optional<int> generalIncomeKind;  // 1 business, 2 other; general statements only
     bool breakdowns = false;
     std::optional<int> taxExclusive;  // default: the data set's own setting

@@ -13,8 +13,9 @@ namespace karuneo::shell {
 namespace fs = std::filesystem;
 
 std::string OldDataVersionText(const std::string& requiredVersion) {
-    return "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:" + requiredVersion +
-           "以降のデータを選択して下さい。" + "\r" + "\r" + "データ選択画面を開き、別のデータを選択しますか？" + "\r";
+    return "このプログラムで処理できるデータバージョンに達していません。\rデータバージョン:" +
+           requiredVersion + "以降のデータを選択して下さい。" + "\r" + "\r" +
+           "データ選択画面を開き、別のデータを選択しますか？" + "\r";
 }
 
 namespace {
@@ -35,9 +36,10 @@ TConnectOutcome ConnectDataSet(data::TDM& dm, const std::string& host, const std
         return out;
     };
     if (!dm.fnAccDatConnected(host, dataPath, true)) {
-        return refuse(TConnectResult::ConnectFailed, kConnectFailedText, kConnectFailed,
-                      "check that the folder " + dataPath +
-                          " exists and holds the data set's user database, readable and writable by this user");
+        return refuse(
+            TConnectResult::ConnectFailed, kConnectFailedText, kConnectFailed,
+            "check that the folder " + dataPath +
+                " exists and holds the data set's user database, readable and writable by this user");
     }
     if (!data::fnGetAccInfo(dm)) {
         (void)dm.AccDatDisconnect(dataPath, true);
@@ -62,7 +64,8 @@ TConnectOutcome ConnectDataSet(data::TDM& dm, const std::string& host, const std
     return out;
 }
 
-std::string FillJobFromData(exporting::TComDataExport& job, const data::TACCINF& acc, const std::string& dataPath) {
+std::string FillJobFromData(exporting::TComDataExport& job, const data::TACCINF& acc,
+                            const std::string& dataPath) {
     job.DataPath = dataPath;
     job.KomonsakiName = acc.SHOUGOU;
     job.FiscalYearNo = acc.NENDO;
@@ -81,8 +84,10 @@ std::string FillJobFromData(exporting::TComDataExport& job, const data::TACCINF&
     job.SyotokuSyurui = 0;
     if (acc.DATATYPE == 2) {
         job.SyotokuSyurui = 1;
-        if (acc.CODETYPE == 2) job.SyotokuSyurui = 3;
-        else if (acc.CODETYPE == 4) job.SyotokuSyurui = 4;
+        if (acc.CODETYPE == 2)
+            job.SyotokuSyurui = 3;
+        else if (acc.CODETYPE == 4)
+            job.SyotokuSyurui = 4;
     }
     if ((job.KindCode == "ST" || job.KindCode == "ST_G") && acc.DATATYPE != 2) return kNotIndividualText;
     return {};
@@ -98,11 +103,16 @@ std::string format(const char* pattern, const std::string& a) {
 
 const char* incomeKindWord(int kind) {
     switch (kind) {
-        case 1: return "営業所得用";
-        case 2: return "その他所得用";
-        case 3: return "不動産所得用";
-        case 4: return "農業所得用";
-        default: return nullptr;
+        case 1:
+            return "営業所得用";
+        case 2:
+            return "その他所得用";
+        case 3:
+            return "不動産所得用";
+        case 4:
+            return "農業所得用";
+        default:
+            return nullptr;
     }
 }
 
@@ -130,7 +140,8 @@ std::vector<std::string> BuildSummary(exporting::TComDataExport& job, const TSum
     job.UtiwakeUmu = choices.breakdowns;
     lines.push_back("");
     lines.push_back("【ﾃﾞｰﾀ区分】");
-    if (const char* word = incomeKindWord(job.SyotokuSyurui)) lines.push_back(format(" 所得種類      : %s", word));
+    if (const char* word = incomeKindWord(job.SyotokuSyurui))
+        lines.push_back(format(" 所得種類      : %s", word));
 
     // An income-tax file always covers the data's whole business year. The agriculture statement
     // is read in the data's own tax mode whatever is chosen, so the job keeps that mode and the
@@ -143,7 +154,8 @@ std::vector<std::string> BuildSummary(exporting::TComDataExport& job, const TSum
     }
     lines.push_back("");
     lines.push_back("【計算条件】");
-    lines.push_back(" 計算対象期間  : " + kanji("yyyy年m月", job.PeriodStart) + " ～ " + kanji("yy年m月", job.PeriodEnd));
+    lines.push_back(" 計算対象期間  : " + kanji("yyyy年m月", job.PeriodStart) + " ～ " +
+                    kanji("yy年m月", job.PeriodEnd));
     lines.push_back(job.ZeinukiKubun == 1 ? " 消費税計算区分: 税抜き" : " 消費税計算区分: 税込み");
 
     if (!choices.hasCaller) {

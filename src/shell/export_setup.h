@@ -41,7 +41,8 @@ TConnectOutcome ConnectDataSet(data::TDM& dm, const std::string& host, const std
 
 // Leaving the data page: the job takes the data's particulars. Returns the warning to show when
 // the kind needs an individual's data and the set is not one; empty when the job was filled.
-std::string FillJobFromData(exporting::TComDataExport& job, const data::TACCINF& acc, const std::string& dataPath);
+std::string FillJobFromData(exporting::TComDataExport& job, const data::TACCINF& acc,
+                            const std::string& dataPath);
 
 // The range of the period selector: its start, its end and its last usable period.
 struct TPeriodChoice {

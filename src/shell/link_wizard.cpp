@@ -257,8 +257,8 @@ int TLinkWizard::connectData(int syoriType, bool openSelection) {
             acc_ = deps_.dm.AccInf;
             return outcome;
         }
-        const data::Answer answer =
-            deps_.dm.Messages().show(data::DialogType::Confirmation, connected.message, data::Buttons::OkCancel);
+        const data::Answer answer = deps_.dm.Messages().show(data::DialogType::Confirmation,
+                                                             connected.message, data::Buttons::OkCancel);
         if (answer != data::Answer::Ok) {
             env.DataPath.clear();
             return 0;

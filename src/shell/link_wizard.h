@@ -33,7 +33,6 @@ inline constexpr const char* kCreateFailedText = "中間ファイルの作成に
 inline constexpr const char* kRunStoppedText = "連動データの作成を中止しました。";
 inline constexpr const char* kRunWarningsText = "中間ファイルを作成しましたが、次の点を確認してください。\r";
 
-
 // ExitResult values handed back to the caller.
 inline constexpr int kExitCreated = 0;
 inline constexpr int kExitCancelled = 1;

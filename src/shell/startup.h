@@ -11,7 +11,8 @@ namespace karuneo::shell {
 inline constexpr const char* kAppInfoMissingText =
     "アプリケーションの設定ファイル(AppInfo.ini)が見つかりませんでした。\rアプリケーションを強制終了します。";
 inline constexpr const char* kAppInfoNoValueText =
-    "アプリケーションの設定ファイル(AppInfo.ini)の値を参照できませんでした。\rアプリケーションを強制終了します。";
+    "アプリケーションの設定ファイル(AppInfo.ini)"
+    "の値を参照できませんでした。\rアプリケーションを強制終了します。";
 inline constexpr const char* kAppInfoUnreadableText =
     "アプリケーションの設定ファイル(AppInfo.ini)を参照できませんでした。\rアプリケーションを強制終了します。";
 

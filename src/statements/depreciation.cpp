@@ -360,7 +360,8 @@ TGenkaSyokyakuRec GenkaTotals(const TGenkaSchedule& schedule) {
     return GenkaTotals(schedule.GenkaList, schedule.SyougakuList);
 }
 
-TGenkaSyokyakuRec GenkaTotals(const TGenkaSyokyakuRecArray& genkaList, const TGenkaSyokyakuRecArray& syougakuList) {
+TGenkaSyokyakuRec GenkaTotals(const TGenkaSyokyakuRecArray& genkaList,
+                              const TGenkaSyokyakuRecArray& syougakuList) {
     TGenkaSyokyakuRec totals;
     const auto addDepreciation = [&totals](const TGenkaSyokyakuRec& rec) {
         totals.FutuSyoukin += rec.FutuSyoukin;

@@ -24,8 +24,8 @@ inline constexpr int kHouhouLease = 6;     // lease-period straight line
 
 // Status codes the calculator derives for an asset (TGenkaSyokyakuRec::Jyoukyou).
 inline constexpr int kJyoukyouNormal = 0;
-inline constexpr int kJyoukyouSyutoku = 1;    // acquired in the year
-inline constexpr int kJyoukyouJyobai = 2;     // sold or retired in the year
+inline constexpr int kJyoukyouSyutoku = 1;       // acquired in the year
+inline constexpr int kJyoukyouJyobai = 2;        // sold or retired in the year
 inline constexpr int kJyoukyouSyokyakuZumi = 3;  // book value of 1 yen or less at the start
 
 // The remarks of the summary row of the small assets.
@@ -73,10 +73,10 @@ struct TGenkaSisanRow {
 
 // What the calculator needs of the client's settings.
 struct TGenkaSettings {
-    Date Kishu = 0;    // first day of the fiscal year
-    Date Kimatu = 0;   // last day of the fiscal year
-    int Hasuu = 0;     // whole-yen rounding of depreciation: 0 truncate, 1 half away, 2 up
-    int Ikkatsu = 0;   // lump-sum switch: 2 takes a whole year for lump-sum assets
+    Date Kishu = 0;   // first day of the fiscal year
+    Date Kimatu = 0;  // last day of the fiscal year
+    int Hasuu = 0;    // whole-yen rounding of depreciation: 0 truncate, 1 half away, 2 up
+    int Ikkatsu = 0;  // lump-sum switch: 2 takes a whole year for lump-sum assets
 };
 
 // The depreciation regime an asset falls under.
@@ -95,7 +95,7 @@ struct TGenkaSisanResult {
     TGenkaSeido Seido = TGenkaSeido::kOld;
     int Houhou = 0;
     int Taiyou = 0;
-    double Syouritu = 0;     // rate used, four decimals
+    double Syouritu = 0;      // rate used, four decimals
     bool NobiTaiyou = false;  // the rate is that of the life stretched for a short year
     Amount Kisokin;           // base amount
     Amount Syutokukin;        // acquisition cost
@@ -104,14 +104,14 @@ struct TGenkaSisanResult {
     Amount HosyouGaku;        // guarantee amount (declining balance, new regimes)
     Amount KaiteiSyutoku;     // revised acquisition cost
     int SyoukikanStr = 0, SyoukikanEnd = 0;
-    int Tukisuu = 0;          // depreciation months
-    int KimatuTukisuu = 0;    // months of the fiscal year
+    int Tukisuu = 0;        // depreciation months
+    int KimatuTukisuu = 0;  // months of the fiscal year
     Amount FutuSyoukin;
     Amount WariSyoukin;
     Amount SyoukinKei;
     Amount MatuMisyoukin;
     double JigyouWariai = 0;
-    Amount Keihi;             // part of the total counted as a necessary expense
+    Amount Keihi;  // part of the total counted as a necessary expense
     int Jyoukyou = kJyoukyouNormal;
 };
 
@@ -178,14 +178,14 @@ private:
 };
 
 // The schedule of register rows held in memory: TGenkaScheduleBuilder over `rows`.
-TGenkaSchedule ReadGenkaSchedule(const TGenkaSyokyakuSisanCalc& calc,
-                                 const std::vector<TGenkaSisanRow>& rows, TGenkaSyokyakuRec* genka,
-                                 int room);
+TGenkaSchedule ReadGenkaSchedule(const TGenkaSyokyakuSisanCalc& calc, const std::vector<TGenkaSisanRow>& rows,
+                                 TGenkaSyokyakuRec* genka, int room);
 
 // The totals row over the full lists: acquisition cost, base amount and end book value over
 // the assets of GenkaList whose method is not 5; the depreciation amounts (ordinary,
 // additional, total, necessary expense) over those and SyougakuList.
 TGenkaSyokyakuRec GenkaTotals(const TGenkaSchedule& schedule);
-TGenkaSyokyakuRec GenkaTotals(const TGenkaSyokyakuRecArray& genkaList, const TGenkaSyokyakuRecArray& syougakuList);
+TGenkaSyokyakuRec GenkaTotals(const TGenkaSyokyakuRecArray& genkaList,
+                              const TGenkaSyokyakuRecArray& syougakuList);
 
 }  // namespace karuneo::statements

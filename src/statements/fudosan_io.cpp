@@ -1,7 +1,7 @@
 #include "statements/fudosan_io.h"
 
-#include "data/data_module.h"
 #include "data/acc_info.h"
+#include "data/data_module.h"
 #include "statements/fudosan_placement.h"
 
 namespace karuneo::statements {

@@ -357,7 +357,8 @@ bool TKojinKessansyoIO::MakeBalance() {
         if (e.gdsCode() != 0) {
             data::ShowDbErrorReport(dm_, e, kTrialBalanceTitle);
         } else {
-            data::ShowMessageLines(dm_, std::string(kTrialBalanceTitle) + "," + e.what(), data::DialogType::Error);
+            data::ShowMessageLines(dm_, std::string(kTrialBalanceTitle) + "," + e.what(),
+                                   data::DialogType::Error);
         }
         failureDetail_ = kTrialBalanceFailed;
         return false;

@@ -15,7 +15,7 @@
 namespace karuneo::data {
 class TDM;
 struct TACCINF;
-}
+}  // namespace karuneo::data
 namespace karuneo::db {
 class Transaction;
 }
@@ -104,15 +104,21 @@ protected:
 
     // The shared statement tables, each into its rows by number.
     template <int N>
-    void ReadKyuyo(RowTable<TKyuyoChinginRec, N>& rows) { ReadNumberedRows(KyuyoSql(0), "NUMBER", rows, FillKyuyo); }
+    void ReadKyuyo(RowTable<TKyuyoChinginRec, N>& rows) {
+        ReadNumberedRows(KyuyoSql(0), "NUMBER", rows, FillKyuyo);
+    }
     template <int N>
     void ReadSenjyu(RowTable<TSenjyusyaKyuyoRec, N>& rows) {
         ReadNumberedRows(KyuyoSql(1), "NUMBER", rows, FillSenjyu);
     }
     template <int N>
-    void ReadRisi(RowTable<TRisiWaribikiRec, N>& rows) { ReadNumberedRows(kRisiSql, "REC", rows, FillRisi); }
+    void ReadRisi(RowTable<TRisiWaribikiRec, N>& rows) {
+        ReadNumberedRows(kRisiSql, "REC", rows, FillRisi);
+    }
     template <int N>
-    void ReadTidai(RowTable<TJidaiYachinRec, N>& rows) { ReadNumberedRows(kTidaiSql, "REC", rows, FillTidai); }
+    void ReadTidai(RowTable<TJidaiYachinRec, N>& rows) {
+        ReadNumberedRows(kTidaiSql, "REC", rows, FillTidai);
+    }
     template <int N>
     void ReadHoushu(RowTable<TZeirisiHousyuuRec, N>& rows) {
         ReadNumberedRows(kHoushuSql, "REC", rows, FillHoushu);

@@ -1,7 +1,7 @@
 #include "statements/nougyou_io.h"
 
-#include "data/data_module.h"
 #include "data/acc_info.h"
+#include "data/data_module.h"
 #include "engine/tax.h"
 #include "statements/nougyou_placement.h"
 

@@ -27,7 +27,6 @@ constexpr std::array<TNougyouGroup, 9> kGroups = {{
 }};
 // clang-format on
 
-
 TSonekiKeisansyoRec* GroupLine(TNougyouKessansyoRec& rec, const TNougyouGroup& g, int n) {
     return (n >= 1 && n <= g.room) ? rec.Soneki.Find(g.base + n) : nullptr;
 }

@@ -24,8 +24,7 @@ public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
     bool Running() const { return running_; }
 
-    void Run(const shell::TProgressText& text, TStopToken& stop,
-             const std::function<void()>& work) override;
+    void Run(const shell::TProgressText& text, TStopToken& stop, const std::function<void()>& work) override;
 
 private:
     QString animation_;

@@ -1,11 +1,11 @@
 #include "admin/admin_commands.h"
-#include "admin/admin_error.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 
+#include "admin/admin_error.h"
 #include "core/ini_file.h"
 #include "core/login_defaults.h"
 #include "db/database.h"
@@ -57,10 +57,12 @@ TEST(AdminCommands, InitSystemThenCreateDataRegistersTheSetInTheDataList) {
     data.seed = 2;
     CreateData(data, app, log);
 
-    auto sys = db::Database::attach((init.folder / app.Zaimu.DataDefFile).string(), WithDefaultLogin<db::ConnectParams>());
+    auto sys = db::Database::attach((init.folder / app.Zaimu.DataDefFile).string(),
+                                    WithDefaultLogin<db::ConnectParams>());
     db::Transaction tr(sys);
     tr.start();
-    db::Statement st(sys, tr, "SELECT REC, PASNAME, CODETYPE, VER_MAJOR FROM DATALIST WHERE ENTTEXT <> '' ORDER BY REC");
+    db::Statement st(
+        sys, tr, "SELECT REC, PASNAME, CODETYPE, VER_MAJOR FROM DATALIST WHERE ENTTEXT <> '' ORDER BY REC");
     st.open();
     ASSERT_TRUE(st.fetch());
     EXPECT_EQ(st["REC"].asInt(), 1);

@@ -159,7 +159,8 @@ TEST_P(EveryKind, OpeningBalanceSheetBalancesAndFollowsThePreviousYear) {
         // A balance-sheet account other than capital and the owner's accounts opens where the
         // previous year closed.
         const Role r = a.role;
-        if (r == Role::OpeningCapital || r == Role::Drawings || r == Role::Contributions || r == Role::RetainedEarnings)
+        if (r == Role::OpeningCapital || r == Role::Drawings || r == Role::Contributions ||
+            r == Role::RetainedEarnings)
             continue;
         Amount moved;
         for (int p = 1; p <= 16; ++p) {
@@ -229,7 +230,8 @@ TEST_P(EveryKind, CashAndDepositNeverRunNegative) {
                 const JournalLine& l = b.lines[static_cast<std::size_t>(e.firstLine + k)];
                 if (l.account != a) continue;
                 bal += l.side == kDebit ? l.net + l.tax : -(l.net + l.tax);
-                ASSERT_GE(bal, Amount()) << b.chart->accounts[static_cast<std::size_t>(a)].name << " after " << e.memo;
+                ASSERT_GE(bal, Amount())
+                    << b.chart->accounts[static_cast<std::size_t>(a)].name << " after " << e.memo;
             }
     }
 }
@@ -283,7 +285,8 @@ TEST_P(EveryKind, FixedAssetRegisterAgreesWithTheAssetAccounts) {
     for (const auto& [kcode, value] : bookEnd) {
         const int a = chart.findCode(kcode);
         ASSERT_GE(a, 0) << kcode;
-        if (chart.accounts[static_cast<std::size_t>(a)].role == Role::FruitTrees) continue;  // rearing costs too
+        if (chart.accounts[static_cast<std::size_t>(a)].role == Role::FruitTrees)
+            continue;  // rearing costs too
         Amount bal = b.opening[static_cast<std::size_t>(a)];
         for (int p = 1; p <= 16; ++p) {
             const Movement& m = b.movements[static_cast<std::size_t>(a)][static_cast<std::size_t>(p)];
@@ -435,7 +438,8 @@ TEST(Books, SchedulesAgreeWithTheirAccounts) {
         Amount booked;
         for (int p = 1; p <= 16; ++p) {
             const Movement& m = b.movements[static_cast<std::size_t>(a)][static_cast<std::size_t>(p)];
-            booked += ByNature(b.chart->accounts[static_cast<std::size_t>(a)].dac, m.karNuk + m.karTax, m.kasNuk + m.kasTax);
+            booked += ByNature(b.chart->accounts[static_cast<std::size_t>(a)].dac, m.karNuk + m.karTax,
+                               m.kasNuk + m.kasTax);
         }
         EXPECT_EQ(scheduled, booked) << BooksKindName(c.kind) << " " << c.table;
         EXPECT_GT(booked, Amount()) << BooksKindName(c.kind) << " " << c.table;
@@ -451,7 +455,8 @@ TEST(Books, MonthlySalesTableMatchesTheSalesAccount) {
     for (const auto& row : u->rows) {
         const int month = static_cast<int>(IntOf(row[0]));
         if (month > 12) continue;
-        const Movement& m = b.movements[static_cast<std::size_t>(sales)][static_cast<std::size_t>(PeriodOfMonth(month))];
+        const Movement& m =
+            b.movements[static_cast<std::size_t>(sales)][static_cast<std::size_t>(PeriodOfMonth(month))];
         EXPECT_EQ(AmountOf(row[Col(*u, "URIAGE")]), m.kasNuk + m.kasTax - m.karNuk - m.karTax) << month;
     }
 }

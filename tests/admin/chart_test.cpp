@@ -1,12 +1,12 @@
 // The charts put every account on a statement line of its kind, where the readers look for it.
+#include "admin/chart.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
-
-#include "admin/chart.h"
 
 namespace karuneo::admin {
 namespace {
@@ -54,7 +54,8 @@ TEST(Chart, EveryAccountSitsOnALineOfItsGroupEvenAfterTheGroupMove) {
             const StatementLine* line = chart.line(a.ext1ks);
             ASSERT_NE(line, nullptr) << BooksKindName(kind) << " " << a.name;
             EXPECT_EQ(line->kgroup, a.groupm1) << a.name;
-            EXPECT_EQ(MovedGroup(kind, std::string(a.groupm1), line->rec), a.groupm1) << a.name << " on " << line->rec;
+            EXPECT_EQ(MovedGroup(kind, std::string(a.groupm1), line->rec), a.groupm1)
+                << a.name << " on " << line->rec;
             EXPECT_EQ(a.bpflg, a.groupm1 < "4000" ? 'B' : 'P') << a.name;
         }
     }
@@ -67,7 +68,8 @@ TEST(Chart, LinesAreUniqueByNumberAndByGroupPosition) {
         std::set<std::pair<std::string, int>> places;
         for (const StatementLine& l : chart.lines) {
             EXPECT_TRUE(recs.insert(l.rec).second) << BooksKindName(kind) << " line " << l.rec;
-            EXPECT_TRUE(places.insert({std::string(l.kgroup), l.subrec}).second) << l.kgroup << "/" << l.subrec;
+            EXPECT_TRUE(places.insert({std::string(l.kgroup), l.subrec}).second)
+                << l.kgroup << "/" << l.subrec;
             EXPECT_GT(l.subrec, 0);
         }
     }
@@ -173,9 +175,15 @@ TEST(Chart, SystemAccountsNameAccountsOfTheChart) {
 
 TEST(Chart, TotalsHaveTheirIndexesAndNames) {
     const std::map<std::string, std::pair<int, std::string>> expected = {
-        {"1180", {2, "当座資産計"}},  {"1390", {5, "流動資産計"}},       {"1900", {11, "資産の部合計"}},
-        {"2800", {15, "負債の部合計"}}, {"3900", {27, "負債純資産の部合計"}}, {"4800", {28, "純売上高"}},
-        {"5688", {46, ""}},            {"5880", {35, "当期製造原価"}},     {"6180", {37, "販売費・一般管理費"}},
+        {"1180", {2, "当座資産計"}},
+        {"1390", {5, "流動資産計"}},
+        {"1900", {11, "資産の部合計"}},
+        {"2800", {15, "負債の部合計"}},
+        {"3900", {27, "負債純資産の部合計"}},
+        {"4800", {28, "純売上高"}},
+        {"5688", {46, ""}},
+        {"5880", {35, "当期製造原価"}},
+        {"6180", {37, "販売費・一般管理費"}},
         {"8290", {44, "税引前当期純利益"}},
     };
     for (BooksKind kind : kAllKinds) {

@@ -39,7 +39,8 @@ TEST(SystemDatabase, HoldsErasOperatorAndNumberedSlots) {
     while (eras.fetch()) ++count;
     EXPECT_EQ(count, 5);
 
-    db::Statement slots(db, tr, "SELECT COUNT(*) AS N, MIN(PASNAME) AS FIRSTPATH, MAX(REC) AS LASTREC FROM DATALIST");
+    db::Statement slots(db, tr,
+                        "SELECT COUNT(*) AS N, MIN(PASNAME) AS FIRSTPATH, MAX(REC) AS LASTREC FROM DATALIST");
     slots.open();
     ASSERT_TRUE(slots.fetch());
     EXPECT_EQ(slots["N"].asInt(), 12);

@@ -1,5 +1,7 @@
 // Generated books written into a real user database and read back through the database layer
 // and the balance source procedure.
+#include "admin/user_database.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "admin/journal_generator.h"
-#include "admin/user_database.h"
 #include "core/ini_file.h"
 #include "core/unique_fd.h"
 #include "db/database.h"
@@ -63,12 +64,14 @@ TEST_P(UserDatabase, HoldsTheBooksAndTheBalanceSourceAddsThemUp) {
     tr.start();
     const Chart& chart = *books.chart;
     EXPECT_EQ(Count(d, tr, "SELECT COUNT(*) FROM SIWAKE"), static_cast<std::int64_t>(books.lines.size()));
-    EXPECT_EQ(Count(d, tr, "SELECT COUNT(DISTINCT DENNO) FROM SIWAKE"), static_cast<std::int64_t>(books.entries.size()));
-    EXPECT_EQ(Count(d, tr, "SELECT COUNT(*) FROM KAMOKUMST"), static_cast<std::int64_t>(chart.accounts.size()));
+    EXPECT_EQ(Count(d, tr, "SELECT COUNT(DISTINCT DENNO) FROM SIWAKE"),
+              static_cast<std::int64_t>(books.entries.size()));
+    EXPECT_EQ(Count(d, tr, "SELECT COUNT(*) FROM KAMOKUMST"),
+              static_cast<std::int64_t>(chart.accounts.size()));
     EXPECT_EQ(Count(d, tr, "SELECT COUNT(*) FROM EXTERKS"), static_cast<std::int64_t>(chart.lines.size()));
     EXPECT_EQ(Count(d, tr, "SELECT COUNT(*) FROM ACCTOTALNAME"), 46);
-    EXPECT_EQ(Count(d, tr, "SELECT COUNT(*) FROM KS_SISAN"), static_cast<std::int64_t>(
-        books.statementTables.back().rows.size()));
+    EXPECT_EQ(Count(d, tr, "SELECT COUNT(*) FROM KS_SISAN"),
+              static_cast<std::int64_t>(books.statementTables.back().rows.size()));
     EXPECT_EQ(Count(d, tr, "SELECT MAJOR * 10000 + MINOR1 * 100 + MINOR2 FROM ACCVERSION"), 80100);
     EXPECT_EQ(Count(d, tr, "SELECT DATATYPE * 10 + CODETYPE FROM ACCDEF1 WHERE REC = 1"),
               DataTypeOf(GetParam()) * 10 + CodeTypeOf(GetParam()));
@@ -111,7 +114,8 @@ TEST_P(UserDatabase, HoldsTheBooksAndTheBalanceSourceAddsThemUp) {
             const int line = st.field("MSTREC").asInt();
             ASSERT_TRUE(want.count(line)) << line;
             for (int p = 1; p <= 16; ++p) {
-                const Amount kar = st.field("KAR" + Two(p)).asAmount(), kas = st.field("KAS" + Two(p)).asAmount();
+                const Amount kar = st.field("KAR" + Two(p)).asAmount(),
+                             kas = st.field("KAS" + Two(p)).asAmount();
                 EXPECT_EQ(kar, want[line][p - 1]) << "tax " << tax << " line " << line << " KAR" << p;
                 EXPECT_EQ(kas, want[line][15 + p]) << "tax " << tax << " line " << line << " KAS" << p;
                 allDebit += kar;

@@ -15,9 +15,14 @@ TEST(Amount, ParsesAndFormatsDecimalText) {
         std::int64_t raw;
         const char* shown;
     } cases[] = {
-        {"0", 0, "0"},           {"1234.5", 12345000, "1234.5"}, {"-1234.5", -12345000, "-1234.5"},
-        {" 12 ", 120000, "12"},  {"0.0001", 1, "0.0001"},        {"0.00005", 1, "0.0001"},
-        {"-0.00005", -1, "-0.0001"}, {"+7.25", 72500, "7.25"},
+        {"0", 0, "0"},
+        {"1234.5", 12345000, "1234.5"},
+        {"-1234.5", -12345000, "-1234.5"},
+        {" 12 ", 120000, "12"},
+        {"0.0001", 1, "0.0001"},
+        {"0.00005", 1, "0.0001"},
+        {"-0.00005", -1, "-0.0001"},
+        {"+7.25", 72500, "7.25"},
     };
     for (const auto& c : cases) {
         auto a = Amount::parse(c.text);
@@ -31,7 +36,7 @@ TEST(Amount, ParsesAndFormatsDecimalText) {
 }
 
 TEST(Amount, ProductsAndQuotientsRoundToNearestTenThousandthAwayFromZero) {
-    EXPECT_EQ((Amount::fromRaw(15000) * Amount::fromRaw(1)).raw(), 2);    // 1.5 * 0.0001 = 0.00015
+    EXPECT_EQ((Amount::fromRaw(15000) * Amount::fromRaw(1)).raw(), 2);  // 1.5 * 0.0001 = 0.00015
     EXPECT_EQ((Amount::fromRaw(-15000) * Amount::fromRaw(1)).raw(), -2);
     EXPECT_EQ((Amount::fromRaw(14999) * Amount::fromRaw(1)).raw(), 1);
     EXPECT_EQ((Amount::fromYen(10) / Amount::fromYen(3)).raw(), 33333);
@@ -57,12 +62,25 @@ TEST(Amount, ResultsOutsideTheRangeOrWithoutAValueThrow) {
         {"min + 1 - 1", [&] { return min + one - one; }, kMin},
         {"-min", [&] { return -min; }, std::nullopt},
         {"-max", [&] { return -max; }, -kMax},
-        {"+= past max", [&] { Amount a = max; a += one; return a; }, std::nullopt},
-        {"-= past min", [&] { Amount a = min; a -= one; return a; }, std::nullopt},
+        {"+= past max",
+         [&] {
+             Amount a = max;
+             a += one;
+             return a;
+         },
+         std::nullopt},
+        {"-= past min",
+         [&] {
+             Amount a = min;
+             a -= one;
+             return a;
+         },
+         std::nullopt},
         {"max * 2", [&] { return max * std::int64_t{2}; }, std::nullopt},
         {"2 * min", [&] { return 2 * min; }, std::nullopt},
         {"max * -1", [&] { return max * std::int64_t{-1}; }, -kMax},
-        {"fromYen of a trillion yen", [] { return Amount::fromYen(1'000'000'000'000); }, 10'000'000'000'000'000},
+        {"fromYen of a trillion yen", [] { return Amount::fromYen(1'000'000'000'000); },
+         10'000'000'000'000'000},
         {"fromYen past the range", [] { return Amount::fromYen(kMax / 10000 + 1); }, std::nullopt},
         {"max * 1.0000 (Amount)", [&] { return max * Amount::fromYen(1); }, kMax},
         {"max * 2.0000 (Amount)", [&] { return max * Amount::fromYen(2); }, std::nullopt},
@@ -76,7 +94,8 @@ TEST(Amount, ResultsOutsideTheRangeOrWithoutAValueThrow) {
         {"fromDouble 1e15", [] { return Amount::fromDouble(1e15); }, std::nullopt},
         {"fromDouble -0.00005", [] { return Amount::fromDouble(-0.00005); }, -1},
         {"x * 1e300", [] { return Amount::fromYen(1) * 1e300; }, std::nullopt},
-        {"fromScaled 1e18 at scale 0", [] { return Amount::fromScaled(1'000'000'000'000'000'000, 0); }, std::nullopt},
+        {"fromScaled 1e18 at scale 0", [] { return Amount::fromScaled(1'000'000'000'000'000'000, 0); },
+         std::nullopt},
         {"fromScaled 1 at scale 20", [] { return Amount::fromScaled(1, 20); }, std::nullopt},
         {"fromScaled 0 at scale 20", [] { return Amount::fromScaled(0, 20); }, 0},
         {"fromScaled at scale -40", [] { return Amount::fromScaled(kMax, -40); }, 0},

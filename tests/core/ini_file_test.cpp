@@ -92,7 +92,8 @@ TEST_F(IniFileTest, ReadsWithWindowsNameAndValueRules) {
     WriteBytes(file, "[Local]\r\nHostName=changed after the snapshot\r\n");
     for (const auto& c : cases) {
         // A snapshot answers as the file did when it was taken, whatever the file holds later.
-        EXPECT_EQ(snapshot.readString(c.section, c.key, "<none>"), c.expected) << "snapshot " << c.section << "/" << c.key;
+        EXPECT_EQ(snapshot.readString(c.section, c.key, "<none>"), c.expected)
+            << "snapshot " << c.section << "/" << c.key;
     }
     EXPECT_EQ(ini.readString("Local", "HostName"), "changed after the snapshot");
     EXPECT_EQ(IniSnapshot().readString("Local", "HostName", "<none>"), "<none>");

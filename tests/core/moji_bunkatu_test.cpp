@@ -17,10 +17,14 @@ TEST(TMojiBunkatu, FixedWidthSplitNeverCutsADoubleByteCharacter) {
         int width;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"abcdefg", 3, {"abc", "def", "g"}}, {"abc", 3, {"abc"}},  // an exact fit adds no empty piece
-        {"あいう", 3, {"あ", "い", "う"}},   {"aあいb", 4, {"aあ", "いb"}},  // い's lead byte would end the
-                                                                             // first piece
-        {"ｱｲｳｴ", 3, {"ｱｲｳ", "ｴ"}},           {"ab😀c", 3, {"ab", "😀c"}},     {"", 5, {""}},
+        {"abcdefg", 3, {"abc", "def", "g"}},
+        {"abc", 3, {"abc"}},  // an exact fit adds no empty piece
+        {"あいう", 3, {"あ", "い", "う"}},
+        {"aあいb", 4, {"aあ", "いb"}},  // い's lead byte would end the
+                                        // first piece
+        {"ｱｲｳｴ", 3, {"ｱｲｳ", "ｴ"}},
+        {"ab😀c", 3, {"ab", "😀c"}},
+        {"", 5, {""}},
         {"あい", 1, {"あ", "い"}},  // too wide for the width: a piece of its own
         {"aあb", 1, {"a", "あ", "b"}},
     };

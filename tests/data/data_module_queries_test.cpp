@@ -228,7 +228,8 @@ TEST_F(DataModuleTest, DeleteLogonInfoRemovesOnlyTheSignedInOperator) {
     makeSystemDatabase();
     ASSERT_TRUE(dm.fnAccDefConnected());
     execDef(
-        "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 100000001, 1, 'a')");
+        "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 100000001, 1, "
+        "'a')");
     execDef(
         "INSERT INTO LOGONUSERLIST (GROUPID, OPCODE, OPERATORCODE, PCNAME) VALUES (10000, 10002, 2, 'b')");
     dm.DeleteLogonInfo();

@@ -230,7 +230,8 @@ TEST_F(DataModuleTest, ANameTheInformationFileCannotHoldIsStoredReplacedAndRepor
 // A registration that cannot be written fails the connection and leaves nothing attached.
 TEST_F(DataModuleTest, AConnectionWhoseRegistrationFailsIsClosed) {
     const std::string folder = makeUserDatabase("0001");
-    fs::create_directories(fs::path(folder) / DataInfoFileName(context.AppInfo));  // a folder where the file goes
+    fs::create_directories(fs::path(folder) /
+                           DataInfoFileName(context.AppInfo));  // a folder where the file goes
     EXPECT_FALSE(dm.fnAccDatConnected("", folder, true));
     EXPECT_FALSE(dm.IBDatabaseDAT.connected());
     EXPECT_TRUE(dm.DatFolder().empty());

@@ -183,7 +183,7 @@ TEST_F(ErrorReportTest, MessageIsShownWithCodeClientTextAndExplanation) {
 // in both files, and the record keeps its lines in order.
 TEST_F(ErrorReportTest, AMessageOfSeveralLinesIsWrittenWithCrLfLineEnds) {
     const db::EDatabaseError e("Dynamic SQL Error\n-SQL error code = -204\r\n-Table unknown\r-NO_SUCH",
-                              335544569, -204);
+                               335544569, -204);
     ShowFbError(dm, e, "TDM.Test", "");
     ShowDbErrorReport(dm, e, "試算表");
 

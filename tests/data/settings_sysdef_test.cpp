@@ -2,8 +2,8 @@
 // editions, the bit switches and writing everything back.
 #include <gtest/gtest.h>
 
-#include "support/data_module_fixture.h"
 #include "data/settings.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::data::test {
 namespace {

@@ -255,19 +255,16 @@ TEST_F(BalanceSourceTest, TaxExclusiveMovesTheTaxToTheTaxAccounts) {
         std::int64_t exclusive;
     };
     const Case cases[] = {
-        {1, "KAR01", 108000, 108000},  // cash has no tax part
-        {1, "KAS01", 32400, 32400},
-        {5, "KAS01", 108000, 100000},  // sales lose their tax
-        {5, "KAR05", 10800, 10000},
-        {5, "KAS05", 54000, 50000},
-        {6, "KAR01", 32400, 30000},    // purchases too
-        {12, "KAS01", 0, 8000},        // output tax takes class 1, on the side posted
-        {12, "KAR05", 0, 800},
-        {12, "KAS05", 0, 4000},
-        {12, "KAR16", 500, 500},       // and keeps its own posting
-        {12, "KAR01", 0, 0},           // but never class 2
-        {3, "KAR01", 0, 2400},         // input tax takes class 2
-        {3, "KAS05", 0, 0},            // but never class 1
+        {1, "KAR01", 108000, 108000},                                // cash has no tax part
+        {1, "KAS01", 32400, 32400},   {5, "KAS01", 108000, 100000},  // sales lose their tax
+        {5, "KAR05", 10800, 10000},   {5, "KAS05", 54000, 50000},
+        {6, "KAR01", 32400, 30000},  // purchases too
+        {12, "KAS01", 0, 8000},      // output tax takes class 1, on the side posted
+        {12, "KAR05", 0, 800},        {12, "KAS05", 0, 4000},
+        {12, "KAR16", 500, 500},  // and keeps its own posting
+        {12, "KAR01", 0, 0},      // but never class 2
+        {3, "KAR01", 0, 2400},    // input tax takes class 2
+        {3, "KAS05", 0, 0},       // but never class 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("line ") + std::to_string(c.mstrec) + " " + c.column);
@@ -426,13 +423,13 @@ TEST_F(MidYearSourceTest, TaxExclusiveOpeningsLeaveTheirTaxWithTheTaxAccounts) {
         {5, "KAISIZAN", 108000, 100000},  // sales lose the tax of the months before the books
         {5, "ZANP01", 108000, 100000},
         {5, "KAS05", 54000, 50000},
-        {6, "KAISIZAN", 32400, 30000},    // purchases too
+        {6, "KAISIZAN", 32400, 30000},  // purchases too
         {6, "ZANP01", 32400, 30000},
-        {12, "KAISIZAN", 0, 8000},        // the output tax receives class 1 of those months
+        {12, "KAISIZAN", 0, 8000},  // the output tax receives class 1 of those months
         {12, "ZANP01", 0, 8000},
-        {12, "KAS01", 0, 0},              // in its opening, not as a movement of the books
-        {12, "KAS05", 0, 4000},           // and the books' own tax as before
-        {3, "KAISIZAN", 0, 2400},         // the input tax class 2
+        {12, "KAS01", 0, 0},       // in its opening, not as a movement of the books
+        {12, "KAS05", 0, 4000},    // and the books' own tax as before
+        {3, "KAISIZAN", 0, 2400},  // the input tax class 2
         {3, "ZANP01", 0, 2400},
         {3, "KAR01", 0, 0},
         {1, "KAISIZAN", 165600, 165600},  // cash carried no tax

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/acc_info.h"
-#include "support/data_module_fixture.h"
 #include "engine/calendar.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::data::test {
 namespace {

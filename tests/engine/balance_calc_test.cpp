@@ -271,7 +271,8 @@ TEST(BalanceCalc, InvalidRanges) {
     BalanceTable t;
     const int i = t.add("1110", 1, Yen(10));
     // The computation shows nothing itself: the notice is the caller's to show.
-    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, t.last, 0, 0, 0, 16, Sole(), nullptr), "期間番号は「1～16」です。 [0-16]");
+    EXPECT_EQ(pcBalanceSheet_Calcu(t.lines, t.last, 0, 0, 0, 16, Sole(), nullptr),
+              "期間番号は「1～16」です。 [0-16]");
     EXPECT_EQ(t.lines[i].RangeClose, Yen(0));
     EXPECT_THROW((void)pcBalanceSheet_Calcu(t.lines, t.last, 0, -1, 1, 17, Sole(), nullptr), EEngineError);
     EXPECT_THROW((void)pcBalanceSheet_Calcu(t.lines, 600, 0, -1, 1, 16, Sole(), nullptr), std::out_of_range);

@@ -9,8 +9,8 @@
 
 #include "core/cp932.h"
 #include "core/ini_file.h"
-#include "support/export_job_fixture.h"
 #include "platform/output_path.h"
+#include "support/export_job_fixture.h"
 #include "support/files.h"
 #include "support/xml_reader.h"
 
@@ -249,7 +249,9 @@ TEST_F(RunExportTest, AFailureShownOnTheWayFailsTheRunAndKeepsThePreviousFile) {
     // A failure marked reported whose report showed nothing is shown by the run itself.
     messages_.shown.clear();
     auto silent = world_.makeJob(1, out_.string());
-    silent->body = [](TXmlSaveDoc&) { throw EDataExportError("接続が切れました。", "再接続しました。", 4, true); };
+    silent->body = [](TXmlSaveDoc&) {
+        throw EDataExportError("接続が切れました。", "再接続しました。", 4, true);
+    };
     EXPECT_EQ(silent->RunExport(), kExportFailed);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, "接続が切れました。\r再接続しました。\r");

@@ -54,18 +54,24 @@ TEST(XmlSaveDocOutput, DeclarationCrLfNoIndentationAndCallOrder) {
 TEST(XmlSaveDocText, ReplacementsAreCarriedAndListed) {
     struct Case {
         std::string text;
-        std::string written;                  // the element as it appears in the file
-        std::vector<std::string> warnings;    // after "REPORT/ROW[COUNT=2]/V (AO_X REC=2): "
+        std::string written;                // the element as it appears in the file
+        std::vector<std::string> warnings;  // after "REPORT/ROW[COUNT=2]/V (AO_X REC=2): "
     } cases[] = {
         {"plain 山田", "<V>plain 山田</V>", {}},
         {"tab\tline\ncr\r", "<V>tab\tline\ncr\r</V>", {}},
-        {std::string("a\x01" "b\x1F\x7F", 5), "<V>a b  </V>",
+        {std::string("a\x01"
+                     "b\x1F\x7F",
+                     5),
+         "<V>a b  </V>",
          {"制御文字 U+0001 を空白に置き換えました。", "制御文字 U+001F を空白に置き換えました。",
           "制御文字 U+007F を空白に置き換えました。"}},
         {std::string("\x00\x00", 2), "<V>  </V>", {"制御文字 U+0000 を空白に置き換えました。（2箇所）"}},
-        {"\xEF\xBF\xBD", "<V>&#65533;</V>",
+        {"\xEF\xBF\xBD",
+         "<V>&#65533;</V>",
          {"Shift_JIS として読めなかった文字 U+FFFD を文字参照 &#65533; で書き出しました。"}},
-        {"𠮷野家", "<V>&#134071;野家</V>", {"Shift_JIS にない文字 U+20BB7 を文字参照 &#134071; で書き出しました。"}},
+        {"𠮷野家",
+         "<V>&#134071;野家</V>",
+         {"Shift_JIS にない文字 U+20BB7 を文字参照 &#134071; で書き出しました。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
@@ -80,7 +86,8 @@ TEST(XmlSaveDocText, ReplacementsAreCarriedAndListed) {
         EXPECT_NE(Cp932ToUtf8(bytes).find(c.written), std::string::npos) << Cp932ToUtf8(bytes);
         EXPECT_NO_THROW(test::ParseXml(bytes));
         std::vector<std::string> expected;
-        for (const std::string& w : c.warnings) expected.push_back("REPORT/ROW[COUNT=2]/V (AO_X REC=2): " + w);
+        for (const std::string& w : c.warnings)
+            expected.push_back("REPORT/ROW[COUNT=2]/V (AO_X REC=2): " + w);
         EXPECT_EQ(warnings.Items(), expected);
     }
     // Attribute values are carried the same way and named with "@".
@@ -90,7 +97,8 @@ TEST(XmlSaveDocText, ReplacementsAreCarriedAndListed) {
     doc.AddRoot("R");
     doc.AddGroup(nullptr, "G", "NAME", "a\x07");
     EXPECT_NE(doc.ToBytes().find("<G NAME=\"a \"/>"), std::string::npos);
-    EXPECT_EQ(warnings.Items(), std::vector<std::string>{"R/G @NAME: 制御文字 U+0007 を空白に置き換えました。"});
+    EXPECT_EQ(warnings.Items(),
+              std::vector<std::string>{"R/G @NAME: 制御文字 U+0007 を空白に置き換えました。"});
 }
 
 TEST(XmlSaveDocOutput, StandaloneAndNamespaceOnlyWhenGiven) {

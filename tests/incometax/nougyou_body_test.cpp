@@ -345,7 +345,8 @@ TEST(NougyouBody, AcquisitionDateText) {
     rec.Kajyugyuba[1].SyutokuNen = "K01";
     rec.Kajyugyuba[1].SyutokuTuki = "04";
     rec.Kajyugyuba[1].SyutokuHi = "01";
-    EXPECT_EQ(Build(rec, true, eras).at("KAJUGYUUBAHIYOU").children[0].textAt("SYUTOKU_NENGAPPI"), "20310401");
+    EXPECT_EQ(Build(rec, true, eras).at("KAJUGYUUBAHIYOU").children[0].textAt("SYUTOKU_NENGAPPI"),
+              "20310401");
 }
 
 }  // namespace

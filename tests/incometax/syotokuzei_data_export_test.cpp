@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "support/data_module_fixture.h"
-#include "support/export_job_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/journal_generator.h"
@@ -24,6 +22,8 @@
 #include "incometax/syotokuzei_data_make.h"
 #include "incometax/syotokuzei_text.h"
 #include "statements/ippan_io.h"
+#include "support/data_module_fixture.h"
+#include "support/export_job_fixture.h"
 #include "support/xml_reader.h"
 
 namespace karuneo::incometax {
@@ -34,9 +34,7 @@ using test::ParseXml;
 
 class SyotokuzeiExport : public data::test::DataModuleTest {
 protected:
-    void open() {
-        openGenerated(admin::GenerateBooks(admin::BooksKind::General, 2023, 7, 600));
-    }
+    void open() { openGenerated(admin::GenerateBooks(admin::BooksKind::General, 2023, 7, 600)); }
 
     std::unique_ptr<TSyotokuzeiDataExport> makeJob(std::string output = {}) {
         auto job = std::make_unique<TSyotokuzeiDataExport>(world.programPath(), 1, std::move(output), context,

@@ -1,7 +1,8 @@
 #include "incometax/syotokuzei_data_make.h"
 
-#include <stdexcept>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "support/xml_reader.h"
 

@@ -69,7 +69,8 @@ TEST_F(DataFaultsExport, ARefusedDataSetWritesNothingAndKeepsTheEarlierFile) {
          "ユーザーデータベースの接続処理に失敗しました。\nフォルダ名に「:」が含まれているため、"
          "データベースを開くことができません。"},
         {"a folder name that is not UTF-8", "s\x82\xa0j", nullptr,
-         "ユーザーデータベースの接続処理に失敗しました。\nフォルダ名に文字として読めないバイト（UTF-8 でない名前）"
+         "ユーザーデータベースの接続処理に失敗しました。\nフォルダ名に文字として読めないバイト（UTF-8 "
+         "でない名前）"
          "が含まれているため、データベースを開くことができません。"},
     };
     for (const auto& c : cases) {
@@ -92,8 +93,9 @@ TEST_F(DataFaultsExport, ARefusedDataSetWritesNothingAndKeepsTheEarlierFile) {
 // information file holds it in a form it can, the run says so, and the file is written.
 TEST_F(DataFaultsExport, AClientNameTheInformationFileCannotHoldStillExports) {
     const fs::path data = makeDataSet("name");
-    test::ExecuteOn(data / "qxacc.fdb", {"UPDATE ACCDEF1 SET SHOUGOU = '山田' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
-                                         "CAST(x'85404142' AS VARCHAR(4) CHARACTER SET OCTETS)"});
+    test::ExecuteOn(data / "qxacc.fdb",
+                    {"UPDATE ACCDEF1 SET SHOUGOU = '山田' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+                     "CAST(x'85404142' AS VARCHAR(4) CHARACTER SET OCTETS)"});
     const fs::path out = earlierOutput();
 
     std::string log;

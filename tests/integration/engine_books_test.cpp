@@ -13,9 +13,9 @@
 #include "admin/user_database.h"
 #include "data/data_module.h"
 #include "data/system_def.h"
+#include "db/database_error.h"
 #include "db/statement.h"
 #include "db/transaction.h"
-#include "db/database_error.h"
 #include "engine/balance_calc.h"
 #include "engine/load_cache.h"
 #include "engine/total_layout.h"
@@ -154,7 +154,8 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
         std::vector<TBALANCE> lines(count);
         std::vector<TQSORT> sort(count);
         TBalanceLoad load;
-        ASSERT_NO_THROW(LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load));
+        ASSERT_NO_THROW(
+            LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load));
         EXPECT_FALSE(dm.IBTransactionDATSS.active());
         TCalcSettings cs{settings.dataType, settings.kaisino, false};
         EXPECT_EQ(pcBalanceSheet_Calcu(lines, count - 1, 0, kKindGiven, 1, 16, cs, nullptr), "");
@@ -233,21 +234,18 @@ TEST_P(EngineBooks, BalancesAndTotalsMatchTheJournalInBothTaxModes) {
     EXPECT_TRUE(dm.Warnings.Empty()) << "the openings explain themselves";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EngineBooks,
-                         ::testing::Values(BooksParam{BooksKind::General, false},
-                                           BooksParam{BooksKind::RealEstate, false},
-                                           BooksParam{BooksKind::Agriculture, false},
-                                           BooksParam{BooksKind::Corporate, false},
-                                           BooksParam{BooksKind::General, true},
-                                           BooksParam{BooksKind::RealEstate, true},
-                                           BooksParam{BooksKind::Agriculture, true},
-                                           BooksParam{BooksKind::Corporate, true}),
-                         [](const auto& info) {
-                             std::string n(admin::BooksKindName(info.param.kind));
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n + (info.param.edgeCases ? "_edge_cases" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EngineBooks,
+    ::testing::Values(BooksParam{BooksKind::General, false}, BooksParam{BooksKind::RealEstate, false},
+                      BooksParam{BooksKind::Agriculture, false}, BooksParam{BooksKind::Corporate, false},
+                      BooksParam{BooksKind::General, true}, BooksParam{BooksKind::RealEstate, true},
+                      BooksParam{BooksKind::Agriculture, true}, BooksParam{BooksKind::Corporate, true}),
+    [](const auto& info) {
+        std::string n(admin::BooksKindName(info.param.kind));
+        for (char& c : n)
+            if (c == '-') c = '_';
+        return n + (info.param.edgeCases ? "_edge_cases" : "");
+    });
 
 // Books begun in the seventh month whose stored data cannot give the whole year: the run says
 // what is missing instead of writing a file that looks complete.

@@ -45,7 +45,8 @@ TEST_F(ExportCliTest, WritesTheIntermediateFileOfAGeneralDataSet) {
     fs::path data = makeDataSet("general", admin::BooksKind::General);
     fs::path out = dir_.path() / "out" / "a.xml";
     fs::create_directories(out.parent_path());
-    ProcessRun r = run("--data '" + data.string() + "' --out '" + out.string() + "' --income-kind other --tax exclusive");
+    ProcessRun r = run("--data '" + data.string() + "' --out '" + out.string() +
+                       "' --income-kind other --tax exclusive");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(out, std::ios::binary);
     std::stringstream bytes;
@@ -62,13 +63,14 @@ TEST_F(ExportCliTest, RefusesDataThatIsNotAnIndividualsAndWritesNothing) {
     fs::path out = dir_.path() / "c.xml";
     ProcessRun r = run("--data '" + data.string() + "' --out '" + out.string() + "'");
     EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_NE(r.output.find("指定された会計データは個人データではありません。"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("指定された会計データは個人データではありません。"), std::string::npos)
+        << r.output;
     EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(ExportCliTest, AMissingDataSetOrAnUnwritableOutputFailsWithoutAFile) {
     ProcessRun missing = run("--data '" + (dir_.path() / "nothing").string() + "' --out '" +
-                      (dir_.path() / "m.xml").string() + "'");
+                             (dir_.path() / "m.xml").string() + "'");
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("データの接続に失敗しました。"), std::string::npos) << missing.output;
     EXPECT_FALSE(fs::exists(dir_.path() / "m.xml"));

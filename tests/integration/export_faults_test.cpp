@@ -155,7 +155,8 @@ const FaultCase kFaultCases[] = {
      [](const fs::path&, const fs::path& dir) {
          TAppInfoRec app = DefaultAppInfo();
          (void)ReadAppInfo(fs::path(KARUNEO_BINARY_DIR) / "AppInfo.ini", app);
-         platform::Registry(dir / "registry.ini").writeValue(admin::InstalledProductKey(app), "Version", "7.9.9");
+         platform::Registry(dir / "registry.ini")
+             .writeValue(admin::InstalledProductKey(app), "Version", "7.9.9");
          return kProgram;
      },
      {"のバージョンに対応していません。", "records", "7.9.9"}},
@@ -181,10 +182,12 @@ TEST_F(ExportFaultsTest, EachFaultFailsTheRunAndKeepsTheEarlierFile) {
 
         const std::string program = c.breakIt(data, dir_.path());
         std::string log;
-        const int rc = run("--data '" + data.string() + "' --out '" + out.string() + "' --breakdowns", &log, program);
+        const int rc =
+            run("--data '" + data.string() + "' --out '" + out.string() + "' --breakdowns", &log, program);
 
         EXPECT_EQ(rc, 2) << log;
-        for (const std::string& text : c.expected) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        for (const std::string& text : c.expected)
+            EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         EXPECT_EQ(ReadBytes(out), earlier);
         EXPECT_TRUE(OtherFiles(outDir, out).empty());
 
@@ -204,11 +207,14 @@ TEST_F(ExportFaultsTest, OldAssetsOfLongLifeExport) {
     options.journalCount = 300;
     options.edgeCases = true;
     admin::CreateUserDatabase(folder, admin::GenerateBooks(options));
-    test::ExecuteOn(folder / "qxacc.fdb", {"DELETE FROM KS_SISAN WHERE NOT (TAIYOUYY = 60 AND SYUTODATE < '2007-04-01')"});
-    ASSERT_EQ(CountRows(folder / "qxacc.fdb", "SELECT COUNT(*) AS N FROM KS_SISAN WHERE GSHOUHOU IN (1, 2)"), 2);
+    test::ExecuteOn(folder / "qxacc.fdb",
+                    {"DELETE FROM KS_SISAN WHERE NOT (TAIYOUYY = 60 AND SYUTODATE < '2007-04-01')"});
+    ASSERT_EQ(CountRows(folder / "qxacc.fdb", "SELECT COUNT(*) AS N FROM KS_SISAN WHERE GSHOUHOU IN (1, 2)"),
+              2);
     const fs::path out = dir_.path() / "old.xml";
     std::string log;
-    ASSERT_EQ(run("--data '" + folder.string() + "' --out '" + out.string() + "' --breakdowns", &log), 0) << log;
+    ASSERT_EQ(run("--data '" + folder.string() + "' --out '" + out.string() + "' --breakdowns", &log), 0)
+        << log;
     EXPECT_NO_THROW(test::ReadXmlFile(out));
 }
 
@@ -216,11 +222,12 @@ TEST_F(ExportFaultsTest, ControlCharactersAndUnreadableBytesAreReplacedAndListed
     const fs::path data = makeDataSet();
     // BEL and ESC in the client name, a vertical tab in an employee's name, a byte pair that
     // Shift_JIS leaves unassigned in another's.
-    test::ExecuteOn(data / "qxacc.fdb",
-                    {"UPDATE ACCDEF1 SET SHOUGOU = 'A' || ASCII_CHAR(7) || 'B' || ASCII_CHAR(27) || 'C'",
-                     "UPDATE AO_KYUUYO SET SIMEI = 'X' || ASCII_CHAR(11) || 'Y' WHERE SENJYU = 0 AND NUMBER = 1",
-                     "UPDATE AO_KYUUYO SET SIMEI = CAST(x'8540' AS VARCHAR(2) CHARACTER SET SJIS_0208) "
-                     "WHERE SENJYU = 0 AND NUMBER = 2"});
+    test::ExecuteOn(
+        data / "qxacc.fdb",
+        {"UPDATE ACCDEF1 SET SHOUGOU = 'A' || ASCII_CHAR(7) || 'B' || ASCII_CHAR(27) || 'C'",
+         "UPDATE AO_KYUUYO SET SIMEI = 'X' || ASCII_CHAR(11) || 'Y' WHERE SENJYU = 0 AND NUMBER = 1",
+         "UPDATE AO_KYUUYO SET SIMEI = CAST(x'8540' AS VARCHAR(2) CHARACTER SET SJIS_0208) "
+         "WHERE SENJYU = 0 AND NUMBER = 2"});
     const fs::path out = dir_.path() / "warned.xml";
     std::string log;
     const int rc = run("--data '" + data.string() + "' --out '" + out.string() + "' --breakdowns", &log);
@@ -236,9 +243,11 @@ TEST_F(ExportFaultsTest, ControlCharactersAndUnreadableBytesAreReplacedAndListed
     for (const char* line : {
              "warning: REPORT/BASIC/KOMONSAKINAME: 制御文字 U+0007 を空白に置き換えました。",
              "warning: REPORT/BASIC/KOMONSAKINAME: 制御文字 U+001B を空白に置き換えました。",
-             "warning: REPORT/DATA/EIGYOUSYOTOKU/KYUURYOUTINGIN/KYUURYOU_UTIWAKE[COUNT=1]/SIMEI (AO_KYUUYO NUMBER=1): 制御文字 "
+             "warning: REPORT/DATA/EIGYOUSYOTOKU/KYUURYOUTINGIN/KYUURYOU_UTIWAKE[COUNT=1]/SIMEI (AO_KYUUYO "
+             "NUMBER=1): 制御文字 "
              "U+000B を空白に置き換えました。",
-             "warning: REPORT/DATA/EIGYOUSYOTOKU/KYUURYOUTINGIN/KYUURYOU_UTIWAKE[COUNT=2]/SIMEI (AO_KYUUYO NUMBER=2): "
+             "warning: REPORT/DATA/EIGYOUSYOTOKU/KYUURYOUTINGIN/KYUURYOU_UTIWAKE[COUNT=2]/SIMEI (AO_KYUUYO "
+             "NUMBER=2): "
              "Shift_JIS として読めなかった文字 U+FFFD を文字参照 &#65533; で書き出しました。",
          })
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;

@@ -11,8 +11,8 @@
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "integration/child_process.h"
-#include "support/files.h"
 #include "integration/export_process.h"
+#include "support/files.h"
 #include "support/xml_reader.h"
 
 namespace karuneo {

@@ -60,7 +60,8 @@ protected:
         const std::string home = (dir_.path() / "home").string();
         const std::string cmd = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "' KARUNEO_DATA_ROOT='" +
                                 (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
-                                (dir_.path() / "registry.ini").string() + "' '" + program + "' " + args + " 2>&1";
+                                (dir_.path() / "registry.ini").string() + "' '" + program + "' " + args +
+                                " 2>&1";
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) return -1;
         std::string output;

@@ -12,8 +12,8 @@
 #include "admin/user_database.h"
 #include "core/ini_file.h"
 #include "integration/child_process.h"
-#include "support/files.h"
 #include "integration/export_process.h"
+#include "support/files.h"
 #include "support/xml_reader.h"
 
 namespace karuneo {

@@ -62,7 +62,8 @@ TEST_F(GeneratedKindsExportTest, RealEstateDataSetWritesTheRealEstateStatement) 
     EXPECT_EQ(body.at("TAISYAKUTAISYOUHYO").children.size(), 116u);
     const XmlElement& rents = body.at("FUDOUSANSYUUNYUU");
     EXPECT_EQ(CountNamed(rents, "FUDOUSAN_UTIWAKE"), 1000);
-    for (const XmlElement& row : rents.children) ASSERT_EQ(row.children.size(), 16u) << *row.attribute("COUNT");
+    for (const XmlElement& row : rents.children)
+        ASSERT_EQ(row.children.size(), 16u) << *row.attribute("COUNT");
     // Every generated property fills a row; the rest of the thousand are empty.
     const int filled = 1000 - EmptyRows(rents, "FUDOUSAN_UTIWAKE");
     EXPECT_GT(filled, 0);
@@ -78,10 +79,10 @@ TEST_F(GeneratedKindsExportTest, AgricultureDataSetWritesTheAgricultureStatement
     EXPECT_EQ(doc.root.textAt("BASIC/SYOTOKUSYURUI"), "4");
     const XmlElement& body = doc.root.at("DATA/NOUGYOUSYOTOKU");
     EXPECT_EQ(body.childNames(),
-              (std::vector<std::string>{"SONEKIKEISANSYO", "TAISYAKUTAISYOUHYO", "SYUUNYUUKINGAKU",
-                                        "NOUSANBUTUIGAITANAOROSI", "YATOININHI", "SENJUUSYA", "KAJUGYUUBAHIYOU",
-                                        "TINSYAKURYOU", "RISIWARIBIKIRYOU", "ZEIRISIHOUSYUU", "KASIDAOREKURIIRE",
-                                        "AOIROKOUJO", "TOKUSYUJIJOU", "OTHER"}));
+              (std::vector<std::string>{
+                  "SONEKIKEISANSYO", "TAISYAKUTAISYOUHYO", "SYUUNYUUKINGAKU", "NOUSANBUTUIGAITANAOROSI",
+                  "YATOININHI", "SENJUUSYA", "KAJUGYUUBAHIYOU", "TINSYAKURYOU", "RISIWARIBIKIRYOU",
+                  "ZEIRISIHOUSYUU", "KASIDAOREKURIIRE", "AOIROKOUJO", "TOKUSYUJIJOU", "OTHER"}));
     // 38 amounts, 8 spare-line names and the beef-cattle amount.
     EXPECT_EQ(body.at("SONEKIKEISANSYO").children.size(), 47u);
     // 93 amounts, 5 asset and 15 liability spare-line names.

@@ -62,7 +62,8 @@ TEST_P(MidYearExportTest, BooksBegunInJulyWriteTheFileOfTheWholeYear) {
 // statement still balances: the income before the deduction that the profit and loss gives is what
 // makes the assets equal the liabilities and capital.
 TEST_F(EdgeBooksExportTest, EdgeCasesReachTheGeneralStatementAndItBalances) {
-    const test::XmlDocument doc = test::ParseXml(exportOf(write(admin::BooksKind::General, "july", 7, 1000), ""));
+    const test::XmlDocument doc =
+        test::ParseXml(exportOf(write(admin::BooksKind::General, "july", 7, 1000), ""));
     const test::XmlElement& body = doc.root.at("DATA/EIGYOUSYOTOKU");
     const struct {
         const char* section;

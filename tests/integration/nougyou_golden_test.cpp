@@ -352,7 +352,8 @@ TEST_F(NougyouGoldenTest, AnEraAddedToTheSystemDatabaseDatesTheRearingRows) {
     b.open(kCapital, 100000);
     b.table(Table{"AO_KAJYU",
                   {"REC", "MEISHOU1", "SYUTOKUHIZUKE_YY", "SYUTOKUHIZUKE_MM", "SYUTOKUHIZUKE_DD"},
-                  {{I(1), S("子牛"), S("K01"), S("06"), S("01")}, {I(2), S("りんご若木"), S("R05"), S("04"), S("01")}}});
+                  {{I(1), S("子牛"), S("K01"), S("06"), S("01")},
+                   {I(2), S("りんご若木"), S("R05"), S("04"), S("01")}}});
     const fs::path data = dir_.path() / "farm";
     b.write(data);
     const std::string kayu = "<SYUTOKU_NENGAPPI>20240601</SYUTOKU_NENGAPPI>";
@@ -366,9 +367,9 @@ TEST_F(NougyouGoldenTest, AnEraAddedToTheSystemDatabaseDatesTheRearingRows) {
 
     // The installation as karuneo-admin leaves it: the system database and the local settings that
     // name its folder, below the same data root the export runs with.
-    const std::string admin = "KARUNEO_DATA_ROOT='" + (dir_.path() / "root").string() + "' KARUNEO_REGISTRY='" +
-                              (dir_.path() / "installed.ini").string() + "' '" KARUNEO_BINARY_DIR
-                              "/karuneo-admin' init-system '" +
+    const std::string admin = "KARUNEO_DATA_ROOT='" + (dir_.path() / "root").string() +
+                              "' KARUNEO_REGISTRY='" + (dir_.path() / "installed.ini").string() +
+                              "' '" KARUNEO_BINARY_DIR "/karuneo-admin' init-system '" +
                               (dir_.path() / "system").string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(admin.c_str()), 0);
     test::ExecuteOn(dir_.path() / "system" / "qxaccdef.fdb",

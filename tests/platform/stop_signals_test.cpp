@@ -1,5 +1,4 @@
 #include "platform/stop_signals.h"
-#include "support/run_in_child.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 
 #include <functional>
 #include <stdexcept>
+
+#include "support/run_in_child.h"
 
 namespace karuneo::platform {
 namespace {

@@ -105,26 +105,27 @@ protected:
         settings.codeType = admin::CodeTypeOf(BooksKind::General);
         settings.kaisino = 1;
         engine::TBalanceLoad load;
-        EXPECT_NO_THROW(
-            engine::LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1, settings, &load));
+        EXPECT_NO_THROW(engine::LoadKessanBalance(dm, lines, count - 1, sort, 0, 0, taxMode, 1, count - 1,
+                                                  settings, &load));
         // The totals computed from the loaded lines are compared too.
         engine::TCalcSettings cs{settings.dataType, 1, false};
-        EXPECT_EQ(engine::pcBalanceSheet_Calcu(lines, count - 1, 0, engine::kKindGiven, 1, 16, cs, nullptr), "");
+        EXPECT_EQ(engine::pcBalanceSheet_Calcu(lines, count - 1, 0, engine::kKindGiven, 1, 16, cs, nullptr),
+                  "");
         EXPECT_NE(lines[engine::TotalIndex("1900")].RangeClose, Amount()) << "the books have assets";
         std::vector<std::string> out;
         for (const engine::TBALANCE& b : lines) {
             std::ostringstream s;
             s << b.KMK.KCODE << '|' << b.KMK.USERCODE << '|' << b.KMK.GROUPM1 << '|' << b.KMK.GROUPM2 << '|'
-              << b.KMK.KNAME << '|' << b.KMK.TAISHAKU << '|' << b.KMK.BSPL << '|' << b.MSTREC << '|' << b.SUBREC
-              << '|' << b.TotalCount << '|' << b.HOJCNT;
+              << b.KMK.KNAME << '|' << b.KMK.TAISHAKU << '|' << b.KMK.BSPL << '|' << b.MSTREC << '|'
+              << b.SUBREC << '|' << b.TotalCount << '|' << b.HOJCNT;
             for (Amount a : {b.KAISIZAN, b.KISHU0, b.RangeOpen, b.RangeDebit, b.RangeCredit, b.RangeClose,
                              b.RangeRatio, b.PriorAmount, b.KAISIZAN2})
                 s << '|' << a.raw();
             for (const auto* slots : {&b.Kar, &b.Kas, &b.Net, &b.Zan})
                 for (Amount a : *slots) s << '|' << a.raw();
             for (const engine::THOJOUTIWAKE& h : b.HOJ) {
-                s << "|H:" << h.HCODE << ':' << h.HNAME << ':' << h.RangeOpen.raw() << ':' << h.RangeDebit.raw()
-                  << ':' << h.RangeCredit.raw() << ':' << h.RangeClose.raw();
+                s << "|H:" << h.HCODE << ':' << h.HNAME << ':' << h.RangeOpen.raw() << ':'
+                  << h.RangeDebit.raw() << ':' << h.RangeCredit.raw() << ':' << h.RangeClose.raw();
             }
             out.push_back(s.str());
         }

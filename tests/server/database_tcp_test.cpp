@@ -38,8 +38,9 @@ protected:
     // A database made by the server in the test's folder, with one table.
     Database createItems(const std::string& fileName) {
         Database d = Database::create(server().databaseName(folder() / fileName), server().login());
-        db::ExecuteScript(d, "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), "
-                             "AMT NUMERIC(16,4));");
+        db::ExecuteScript(d,
+                          "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), "
+                          "AMT NUMERIC(16,4));");
         return d;
     }
 
@@ -58,7 +59,8 @@ protected:
         Statement st(d, tr, "SELECT ID, NAME, AMT FROM ITEM ORDER BY ID");
         st.open();
         std::vector<std::string> out;
-        while (st.fetch()) out.push_back(st["ID"].asString() + ":" + st["NAME"].asString() + ":" + st["AMT"].asString());
+        while (st.fetch())
+            out.push_back(st["ID"].asString() + ":" + st["NAME"].asString() + ":" + st["AMT"].asString());
         return out;
     }
 };
@@ -161,7 +163,8 @@ TEST_F(DatabaseOverTcp, ServicesManagerBacksUpRestoresAndListsAttachments) {
         Database d = createItems("source.fdb");
         Transaction tr(d);
         tr.start();
-        for (int i = 1; i <= 200; ++i) insert(d, tr, i, kJapanese + std::to_string(i), Amount::fromRaw(i * 10007LL));
+        for (int i = 1; i <= 200; ++i)
+            insert(d, tr, i, kJapanese + std::to_string(i), Amount::fromRaw(i * 10007LL));
         tr.commit();
         d.detach();
     }
@@ -183,14 +186,15 @@ TEST_F(DatabaseOverTcp, ServicesManagerBacksUpRestoresAndListsAttachments) {
     db::Services admin(server().host(), server().sysdba().user, server().sysdba().password);
     const auto attached = admin.attachedDatabases();
     for (const fs::path& f : {source, restored}) {
-        EXPECT_TRUE(std::any_of(attached.begin(), attached.end(),
-                                [&](const std::string& l) { return l.find(f.filename().string()) != std::string::npos; }))
-            << f;
+        EXPECT_TRUE(std::any_of(attached.begin(), attached.end(), [&](const std::string& l) {
+            return l.find(f.filename().string()) != std::string::npos;
+        })) << f;
     }
     b.detach();
     const auto afterDetach = admin.attachedDatabases();
-    EXPECT_FALSE(std::any_of(afterDetach.begin(), afterDetach.end(),
-                             [&](const std::string& l) { return l.find("restored.fdb") != std::string::npos; }));
+    EXPECT_FALSE(std::any_of(afterDetach.begin(), afterDetach.end(), [&](const std::string& l) {
+        return l.find("restored.fdb") != std::string::npos;
+    }));
 }
 
 }  // namespace

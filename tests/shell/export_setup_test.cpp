@@ -49,7 +49,8 @@ TEST(BuildSummary, TaxLineShowsTheModeTheFileWillUse) {
         choices.documentDir = "/home/u/Documents";
         const auto lines = BuildSummary(*job, choices);
         EXPECT_EQ(job->ZeinukiKubun, c.expectedMode);
-        EXPECT_EQ(TaxLine(lines), c.expectedMode == 1 ? " 消費税計算区分: 税抜き" : " 消費税計算区分: 税込み");
+        EXPECT_EQ(TaxLine(lines),
+                  c.expectedMode == 1 ? " 消費税計算区分: 税抜き" : " 消費税計算区分: 税込み");
         EXPECT_EQ(job->OutputFile, "/home/u/Documents/a.xml");
         EXPECT_EQ(lines.back(), " /home/u/Documents/a.xml");
     }

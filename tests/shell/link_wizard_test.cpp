@@ -234,7 +234,8 @@ TEST_F(LinkWizardTest, OutputFileChecksKeepTheUserOnTheFilePage) {
     // Then the check the command line makes too: nothing of the data set, no missing folder.
     const fs::path data = session->Env().DataPath;
     ASSERT_TRUE(fs::exists(data / "qxacc.fdb"));
-    for (const fs::path& refused : {data / "qxacc.fdb", data / "new.xml", world.root() / "missing" / "a.xml"}) {
+    for (const fs::path& refused :
+         {data / "qxacc.fdb", data / "new.xml", world.root() / "missing" / "a.xml"}) {
         SCOPED_TRACE(refused.string());
         messages.shown.clear();
         wizard->OutputText = refused.string();

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "data/acc_info.h"
 #include "statements/depreciation.h"
 #include "statements/ippan_io.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::statements {
 namespace {

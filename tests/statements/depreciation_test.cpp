@@ -71,38 +71,39 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
         {"straight line in a short year", shortYear, Asset(1, 10, D(2020, 1, 1), 1000000, 700000), 0.075, 9,
          1000000, 75000, kJyoukyouNormal},
         // 0.067 x 9 / 12 = 0.05025, half up 0.0503: 1,000,000 x 0.0503 x 9 / 9
-        {"short-year rate rounded from its exact value", shortYear, Asset(1, 15, D(2020, 1, 1), 1000000, 700000),
-         0.0503, 9, 1000000, 50300, kJyoukyouNormal},
-        {"straight line stops at 1 yen", Year2023(), Asset(1, 10, D(2014, 1, 1), 100000, 5000), 0.1, 12, 100000,
-         4999, kJyoukyouNormal},
+        {"short-year rate rounded from its exact value", shortYear,
+         Asset(1, 15, D(2020, 1, 1), 1000000, 700000), 0.0503, 9, 1000000, 50300, kJyoukyouNormal},
+        {"straight line stops at 1 yen", Year2023(), Asset(1, 10, D(2014, 1, 1), 100000, 5000), 0.1, 12,
+         100000, 4999, kJyoukyouNormal},
         {"fully depreciated asset", Year2023(), Asset(1, 10, D(2010, 1, 1), 100000, 1), 0.1, 12, 100000, 0,
          kJyoukyouSyokyakuZumi},
         // 200 %: 512,000 x 0.200 = 102,400 above the guarantee 1,000,000 x 0.06552
         {"200 % declining balance", Year2023(), Asset(2, 10, D(2020, 1, 1), 1000000, 512000), 0.2, 12, 512000,
          102400, kJyoukyouNormal},
         // 262,144 x 0.200 = 52,428 below 65,520: revised cost 262,144 x 0.250
-        {"200 % switched to the revised rate", Year2023(), Asset(2, 10, D(2017, 1, 1), 1000000, 262144), 0.2, 12,
-         262144, 65536, kJyoukyouNormal},
+        {"200 % switched to the revised rate", Year2023(), Asset(2, 10, D(2017, 1, 1), 1000000, 262144), 0.2,
+         12, 262144, 65536, kJyoukyouNormal},
         // the rate follows the useful life 10 (0.200), whatever life the register keeps for the
         // 200 % method: 512,000 x 0.200, above the guarantee 1,000,000 x 0.06552
-        {"200 % method of a 250 % asset", Year2023(), MovedTo200(Asset(2, 10, D(2010, 1, 1), 1000000, 512000), 8),
-         0.2, 12, 512000, 102400, kJyoukyouNormal},
-        // 250 %: 421,875 x 0.250 = 105,468.75 truncated
-        {"250 % declining balance", Year2023(), Asset(2, 10, D(2009, 1, 1), 1000000, 421875), 0.25, 12, 421875,
-         105468, kJyoukyouNormal},
-        // old straight line: 90 % of the cost x 0.100
-        {"old straight line", Year2023(), Asset(1, 10, D(2005, 1, 1), 1000000, 500000), 0.1, 12, 900000, 90000,
+        {"200 % method of a 250 % asset", Year2023(),
+         MovedTo200(Asset(2, 10, D(2010, 1, 1), 1000000, 512000), 8), 0.2, 12, 512000, 102400,
          kJyoukyouNormal},
+        // 250 %: 421,875 x 0.250 = 105,468.75 truncated
+        {"250 % declining balance", Year2023(), Asset(2, 10, D(2009, 1, 1), 1000000, 421875), 0.25, 12,
+         421875, 105468, kJyoukyouNormal},
+        // old straight line: 90 % of the cost x 0.100
+        {"old straight line", Year2023(), Asset(1, 10, D(2005, 1, 1), 1000000, 500000), 0.1, 12, 900000,
+         90000, kJyoukyouNormal},
         {"old straight line stops at 5 %", Year2023(), Asset(1, 10, D(2005, 1, 1), 1000000, 80000), 0.1, 12,
          900000, 30000, kJyoukyouNormal},
         // life 60, old rates: 10,000,000 x 0.038; 90 % of 40,000,000 x 0.017
-        {"old declining balance of life 60", Year2023(), Asset(2, 60, D(1995, 6, 1), 30000000, 10000000), 0.038,
-         12, 10000000, 380000, kJyoukyouNormal},
-        {"old straight line of life 60", Year2023(), Asset(1, 60, D(1995, 6, 1), 40000000, 20000000), 0.017, 12,
-         36000000, 612000, kJyoukyouNormal},
+        {"old declining balance of life 60", Year2023(), Asset(2, 60, D(1995, 6, 1), 30000000, 10000000),
+         0.038, 12, 10000000, 380000, kJyoukyouNormal},
+        {"old straight line of life 60", Year2023(), Asset(1, 60, D(1995, 6, 1), 40000000, 20000000), 0.017,
+         12, 36000000, 612000, kJyoukyouNormal},
         // after reaching 5 %: (50,000 - 1) x 12 / 60 = 9,999.8 truncated
-        {"old rules after 5 %", Year2023(), Asset(1, 10, D(2000, 1, 1), 1000000, 50000), 0.1, 12, 900000, 9999,
-         kJyoukyouNormal},
+        {"old rules after 5 %", Year2023(), Asset(1, 10, D(2000, 1, 1), 1000000, 50000), 0.1, 12, 900000,
+         9999, kJyoukyouNormal},
         // equal instalments: 300,000 / 3 x 7 / 12
         {"equal instalments", Year2023(), Asset(3, 3, D(2023, 6, 1), 300000, 0), 0, 7, 300000, 58333,
          kJyoukyouSyutoku},
@@ -110,21 +111,21 @@ TEST(CalcSisan, WorkedCasesPerMethodAndRegime) {
          kJyoukyouSyutoku},
         {"lump sum in a short year", shortYear, Asset(4, 3, D(2023, 6, 1), 150000, 0), 0, 7, 150000, 37500,
          kJyoukyouSyutoku},
-        {"lump sum leaving less than 3 yen", Year2023(), Asset(4, 3, D(2022, 1, 1), 150000, 50002), 0, 12, 150000,
-         50002, kJyoukyouNormal},
+        {"lump sum leaving less than 3 yen", Year2023(), Asset(4, 3, D(2022, 1, 1), 150000, 50002), 0, 12,
+         150000, 50002, kJyoukyouNormal},
         {"small asset acquired in the year", Year2023(), Asset(5, 0, D(2023, 3, 3), 280000, 0), 0, 10, 280000,
          280000, kJyoukyouSyutoku},
-        {"small asset of an earlier year", Year2023(), Asset(5, 0, D(2022, 3, 3), 280000, 0), 0, 12, 280000, 0,
-         kJyoukyouSyokyakuZumi},
+        {"small asset of an earlier year", Year2023(), Asset(5, 0, D(2022, 3, 3), 280000, 0), 0, 12, 280000,
+         0, kJyoukyouSyokyakuZumi},
         // leases of 5 years, 60 months: 600,000 from April, 9 of 60 months
         {"lease from April", Year2023(), Asset(6, 5, D(2023, 4, 1), 600000, 0), 0, 9, 600000, 90000,
          kJyoukyouSyutoku},
         // (600,000 - 100,000) x 12 / 60
-        {"lease with a residual guarantee", Year2023(), Lease(Asset(6, 5, D(2022, 1, 1), 600000, 480000), 100000),
-         0, 12, 500000, 100000, kJyoukyouNormal},
+        {"lease with a residual guarantee", Year2023(),
+         Lease(Asset(6, 5, D(2022, 1, 1), 600000, 480000), 100000), 0, 12, 500000, 100000, kJyoukyouNormal},
         // from April 2018: 90,000 + 4 x 120,000 written off, the last 30,000 in 2023
-        {"lease, last months take the rest", Year2023(), Asset(6, 5, D(2018, 4, 1), 600000, 30000), 0, 12, 600000,
-         30000, kJyoukyouNormal},
+        {"lease, last months take the rest", Year2023(), Asset(6, 5, D(2018, 4, 1), 600000, 30000), 0, 12,
+         600000, 30000, kJyoukyouNormal},
         // the book value stops at the residual guarantee of 100,000
         {"lease, last instalment down to the guarantee", Year2023(),
          Lease(Asset(6, 5, D(2019, 1, 1), 600000, 105000), 100000), 0, 12, 500000, 5000, kJyoukyouNormal},
@@ -272,9 +273,10 @@ TEST(CalcSisan, OnlyAssetsHeldDuringTheYearAreInIt) {
     const std::vector<Case> cases = {
         {"bought after the year", Asset(1, 10, D(2024, 2, 1), 500000, 0), false},
         {"small asset bought after the year", Asset(5, 0, D(2024, 1, 15), 200000, 0), false},
-        {"retired before the year", Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), D(2022, 10, 1)), false},
-        {"retired on the year's first day", Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), D(2023, 1, 1)),
-         true},
+        {"retired before the year", Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), D(2022, 10, 1)),
+         false},
+        {"retired on the year's first day",
+         Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), D(2023, 1, 1)), true},
         {"retired without a date", Retired(Asset(1, 10, D(2015, 1, 1), 500000, 100000), 0), true},
         {"bought on the year's last day", Asset(1, 10, D(2023, 12, 31), 500000, 0), true},
     };
@@ -380,9 +382,14 @@ TEST(GenkaSchedule, TooManyRowsReferToASeparateSheet) {
         int ordinary, small, room, bessi;
     };
     // 11 assets fill the general statement; the summary row is one more
-    for (const Case& c : std::vector<Case>{{11, 0, 11, 0}, {10, 1, 11, 0}, {11, 1, 11, 1}, {12, 0, 11, 1},
-                                           {12, 0, 12, 0}, {12, 3, 12, 1}}) {
-        SCOPED_TRACE(std::to_string(c.ordinary) + "+" + std::to_string(c.small) + " in " + std::to_string(c.room));
+    for (const Case& c : std::vector<Case>{{11, 0, 11, 0},
+                                           {10, 1, 11, 0},
+                                           {11, 1, 11, 1},
+                                           {12, 0, 11, 1},
+                                           {12, 0, 12, 0},
+                                           {12, 3, 12, 1}}) {
+        SCOPED_TRACE(std::to_string(c.ordinary) + "+" + std::to_string(c.small) + " in " +
+                     std::to_string(c.room));
         const TGenkaSyokyakuSisanCalc calc(Year2023());
         const auto rows = Register(c.ordinary, c.small, 0);
         std::vector<TGenkaSyokyakuRec> genka(static_cast<std::size_t>(c.room) + 1);

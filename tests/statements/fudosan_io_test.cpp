@@ -1,18 +1,19 @@
 // The real-estate statement reader over a generated data set: the property list and its split,
 // the separate-sheet case, the period switch, a statement kept by hand and the failure path.
+#include "statements/fudosan_io.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "core/text.h"
 #include "data/acc_info.h"
-#include "statements/fudosan_io.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::statements {
 namespace {

@@ -1,18 +1,19 @@
 // The general statement reader over a generated data set: what it reads must agree with sums made
 // here straight from the generated journal, and the manual-statement and failure paths must hold.
+#include "statements/ippan_io.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/chart.h"
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "data/acc_info.h"
-#include "statements/ippan_io.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::statements {
 namespace {

@@ -1,6 +1,8 @@
 // The agriculture statement reader over a generated agriculture data set whose statement tables
 // are replaced here by small hand-made rows: where each row lands, the header oddities, the period
 // switch, and the failure path.
+#include "statements/nougyou_io.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,13 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "support/data_module_fixture.h"
 #include "admin/books.h"
 #include "admin/books_kind.h"
 #include "admin/journal_generator.h"
 #include "admin/user_database.h"
 #include "data/acc_info.h"
-#include "statements/nougyou_io.h"
+#include "support/data_module_fixture.h"
 
 namespace karuneo::statements {
 namespace {

@@ -12,7 +12,6 @@
 namespace karuneo::statements {
 namespace {
 
-
 Amount Yen(std::int64_t y) { return Amount::fromYen(y); }
 
 class Lines : public test::BalanceLines {

@@ -49,8 +49,8 @@ public:
     data::TAppContext& context() { return context_; }
 
     std::unique_ptr<TTestKindExport> makeJob(int functionValue, std::string outputPath) {
-        return std::make_unique<TTestKindExport>(programPath(), functionValue, std::move(outputPath), context_,
-                                                 registry());
+        return std::make_unique<TTestKindExport>(programPath(), functionValue, std::move(outputPath),
+                                                 context_, registry());
     }
 
 private:

@@ -60,7 +60,8 @@ fs::path EngineLibraryDir() {
 
 gid_t ServerGroup() {
     const group* g = ::getgrnam(kServerUser);
-    if (g == nullptr) throw FirebirdServerUnavailable("no group firebird: the server package is not installed");
+    if (g == nullptr)
+        throw FirebirdServerUnavailable("no group firebird: the server package is not installed");
     return g->gr_gid;
 }
 
@@ -218,7 +219,8 @@ db::ConnectParams FirebirdServer::sysdba() const {
 void FirebirdServer::prepareConfiguration() {
     configDir_ = root_ / "conf";
     dataRoot_ = root_ / "data";
-    for (const fs::path& d : {configDir_, configDir_ / "intl", dataRoot_, root_ / "lock"}) fs::create_directories(d);
+    for (const fs::path& d : {configDir_, configDir_ / "intl", dataRoot_, root_ / "lock"})
+        fs::create_directories(d);
     fs::create_directories(root_ / "setup-lock");
 
     // Copies, never links: the engine refuses SJIS_0208 when intl is reached through a symlink.
@@ -284,15 +286,15 @@ void FirebirdServer::createUsers() {
             << "COMMIT;\n";
     }
     const fs::path output = root_ / "setup-lock" / "users.log";
-    const pid_t pid = Spawn({kIsql, "-q", "-b", "-user", "SYSDBA", "-i", script.string(),
-                             (root_ / "security3.fdb").string()},
-                            {"FIREBIRD=" + configDir_.string(), "FIREBIRD_LOCK=" + (root_ / "setup-lock").string()},
-                            output);
+    const pid_t pid = Spawn(
+        {kIsql, "-q", "-b", "-user", "SYSDBA", "-i", script.string(), (root_ / "security3.fdb").string()},
+        {"FIREBIRD=" + configDir_.string(), "FIREBIRD_LOCK=" + (root_ / "setup-lock").string()}, output);
     const int rc = WaitFor(pid);
     fs::remove(script);
     const std::string said = ReadWhole(output);
     if (rc != 0 || said.find("Statement failed") != std::string::npos)
-        throw std::runtime_error("creating the server's users failed (exit " + std::to_string(rc) + "):\n" + said);
+        throw std::runtime_error("creating the server's users failed (exit " + std::to_string(rc) + "):\n" +
+                                 said);
 }
 
 void FirebirdServer::start() {
@@ -379,7 +381,8 @@ void FirebirdServerEnvironment::TearDown() { SharedSlot().reset(); }
 void FirebirdServerTest::SetUp() {
     server_ = SharedFirebirdServer();
     if (server_ == nullptr) {
-        if (SharedFirebirdServerUnavailable()) GTEST_SKIP() << "no Firebird server here: " << SharedFirebirdServerProblem();
+        if (SharedFirebirdServerUnavailable())
+            GTEST_SKIP() << "no Firebird server here: " << SharedFirebirdServerProblem();
         FAIL() << "the Firebird server did not start: " << SharedFirebirdServerProblem();
     }
     std::string pattern = (server_->dataRoot() / "test-XXXXXX").string();

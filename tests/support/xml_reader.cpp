@@ -29,8 +29,8 @@ void AppendUtf8(std::string& out, unsigned long cp) {
 
 // XML 1.0's Char production: TAB, LF, CR and U+0020 onward, without surrogates, U+FFFE and U+FFFF.
 bool IsXmlChar(unsigned long cp) {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           (cp >= 0x10000 && cp <= 0x10FFFF);
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+           (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
 class Parser {
@@ -76,7 +76,8 @@ private:
         for (size_t i = 0; i < raw.size(); ++i) {
             if (raw[i] != '&') {
                 if (raw[i] == '<') Fail("'<' in character data");
-                if (!IsXmlChar(static_cast<unsigned char>(raw[i])) && static_cast<unsigned char>(raw[i]) < 0x80)
+                if (!IsXmlChar(static_cast<unsigned char>(raw[i])) &&
+                    static_cast<unsigned char>(raw[i]) < 0x80)
                     Fail("a character XML 1.0 cannot carry in character data");
                 out += raw[i];
                 continue;
