@@ -6,8 +6,6 @@
 
 #include "data/acc_info.h"
 #include "data/data_module.h"
-#include "data/error_report.h"
-#include "data/messages.h"
 #include "data/settings.h"
 #include "db/database_error.h"
 #include "db/statement.h"
